@@ -1,0 +1,44 @@
+#include "output/options_file.hpp"
+
+#include <fstream>
+
+#include "output/single_byte.hpp"
+
+namespace korvane {
+
+std::string OptionsFileContent(const tSettings& settings, std::u16string_view text) {
+  // The key names are the formatter's: CHARSET carries `cyrname`, ANSI
+  // carries `charset`.
+  std::string out = "CHARSET=" + std::to_string(settings.cyrname) + "\r\n" +
+                    "UCASE=" + std::to_string(settings.ucase) + "\r\n" +
+                    "ANSI=" + std::to_string(settings.charset) + "\r\n" +
+                    "MSGEXP=" + std::to_string(settings.msgexp) + "\r\n" + "DATA:\r\n";
+  out.reserve(out.size() + text.size() + text.size() / 8);
+  for (char16_t c : text) {
+    const std::uint8_t byte = ToSingleByte(c);
+    if (byte == '\r')
+      continue;
+    if (byte == '\n')
+      out.push_back('\r');
+    out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
+bool WriteOptionsFile(const tSettings& settings, std::u16string_view text,
+                      const std::filesystem::path& folder, platform::Desktop& desktop) {
+  const std::string content = OptionsFileContent(settings, text);
+  std::ofstream file(folder / kOptionsFileName, std::ios::binary | std::ios::trunc);
+  if (file)
+    file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (file)
+    file.close();
+  if (!file) {
+    desktop.ShowMessage(u"The file \"Options.ini\" can Not be opened!", u"File Open Error",
+                        platform::MessageIcon::kError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvane

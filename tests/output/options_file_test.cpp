@@ -1,0 +1,85 @@
+#include "output/options_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include "output/single_byte.hpp"
+#include "support/temp_dir.hpp"
+
+namespace korvane {
+namespace {
+
+class RecordingDesktop : public platform::Desktop {
+ public:
+  void ShowMessage(std::u16string_view text, std::u16string_view caption,
+                   platform::MessageIcon) override {
+    messages.emplace_back(caption, text);
+  }
+  std::vector<std::pair<std::u16string, std::u16string>> messages;
+};
+
+TEST(ToSingleByte, BulgarianLettersToWindows1251) {
+  struct Case {
+    char16_t c;
+    std::uint8_t byte;
+  };
+  const Case cases[] = {
+      {u'A', 'A'},
+      {u'\u00E9', 0xE9},
+      {u'\u03E8', 0xE8},  // up to 1000: the low byte
+      {u'\u0141', 0x41},  // loses its upper bits
+      {u'А', 0xC0},
+      {u'Ъ', 0xDA},
+      {u'а', 0xE0},
+      {u'ъ', 0xFA},
+      {u'Ь', 0xDC},
+      {u'Ю', 0xDE},
+      {u'Я', 0xDF},
+      {u'ь', 0xFC},
+      {u'ю', 0xFE},
+      {u'я', 0xFF},
+      // Not Bulgarian, above 1000: a question mark.
+      {u'\u03E9', '?'},
+      {u'Ы', '?'},
+      {u'Э', '?'},
+      {u'Ё', '?'},
+      {u'ы', '?'},
+      {u'€', '?'},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ToSingleByte(c.c), c.byte) << int(c.c);
+}
+
+TEST(OptionsFileContent, HeaderThenTextWithCrLfLineBreaks) {
+  tSettings settings;
+  settings.cyrname = 2;
+  settings.ucase = 1;
+  settings.charset = 0;
+  settings.msgexp = 0;
+  EXPECT_EQ(OptionsFileContent(settings, u"Аня\r\n<FAM>\n\rя"),
+            "CHARSET=2\r\nUCASE=1\r\nANSI=0\r\nMSGEXP=0\r\nDATA:\r\n"
+            "\xC0\xED\xFF\r\n<FAM>\r\n\xFF");
+}
+
+TEST(WriteOptionsFile, ReplacesTheFileInTheFolder) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "Options.ini", std::string(5000, 'x'));
+  RecordingDesktop desktop;
+  tSettings settings;
+  settings.msgexp = 1;
+  ASSERT_TRUE(WriteOptionsFile(settings, u"<DOB>", dir.path(), desktop));
+  EXPECT_EQ(test::ReadFileBytes(dir / "Options.ini"),
+            "CHARSET=0\r\nUCASE=0\r\nANSI=0\r\nMSGEXP=1\r\nDATA:\r\n<DOB>");
+  EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST(WriteOptionsFile, AFolderThatCannotBeWrittenIsReported) {
+  test::TempDir dir;
+  RecordingDesktop desktop;
+  EXPECT_FALSE(WriteOptionsFile(tSettings(), u"", dir / "missing", desktop));
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0].first, u"File Open Error");
+  EXPECT_EQ(desktop.messages[0].second, u"The file \"Options.ini\" can Not be opened!");
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,23 @@
+// Runs a program of the build with given standard input and collects its
+// exit status and output, as a shell user would see them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane::test {
+
+struct ProcessResult {
+  int exitCode = -1;  // -1 when the process did not exit normally (a crash)
+  std::string out;
+  std::string err;
+};
+
+// `input` is written to the program's standard input, which is then closed.
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& input = "");
+
+// The path of a program built into the output folder.
+std::string BuiltProgram(const std::string& name);
+
+}  // namespace korvane::test
