@@ -7,3 +7,7 @@ preset=${1:-default}
 bash tools/setup-debian.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
+# The formatter component is found through the component registry.
+bin=build/bin
+[[ $preset == default ]] || bin=build-$preset/bin
+"$bin/korvane-regsvr" "$bin/libtavlin.so"

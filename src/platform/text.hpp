@@ -32,3 +32,18 @@ std::u16string TrimBlanks(std::u16string_view text);
 int ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to);
 
 }  // namespace korvane::platform
+
+namespace korvane::platform {
+
+// Case conversion of letters, as the desktop's own conversion does it for
+// the scripts our documents use: Latin (ASCII and Latin-1) and Cyrillic.
+char16_t ToLowerLetter(char16_t c);
+char16_t ToUpperLetter(char16_t c);
+std::u16string LowerLetters(std::u16string_view text);
+std::u16string UpperLetters(std::u16string_view text);
+// First letter upper case, the rest lower case.
+std::u16string ProperCaseWord(std::u16string_view text);
+// ProperCaseWord for every blank-separated word.
+std::u16string ProperCaseWords(std::u16string_view text);
+
+}  // namespace korvane::platform

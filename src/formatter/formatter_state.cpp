@@ -1,0 +1,10 @@
+#include "formatter/formatter_state.hpp"
+
+namespace korvane::formatter {
+
+FormatterState& ThreadFormatterState() {
+  thread_local FormatterState state;
+  return state;
+}
+
+}  // namespace korvane::formatter

@@ -1,0 +1,171 @@
+#include "formatter/ole_date.hpp"
+
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/text.hpp"
+
+namespace korvane::formatter {
+namespace {
+
+using namespace std::chrono;
+
+constexpr sys_days kDayZero = sys_days(1899y / December / 30);
+
+std::u16string Number(long value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, width - text.size(), '0');
+  return std::u16string(text.begin(), text.end());
+}
+
+// A day or month name of the LC_TIME locale, through strftime.
+std::u16string LocaleName(const char* conversion, year_month_day date) {
+  const weekday wd{sys_days(date)};
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(date.year()) - 1900;
+  tm.tm_mon = static_cast<int>(static_cast<unsigned>(date.month())) - 1;
+  tm.tm_mday = static_cast<int>(static_cast<unsigned>(date.day()));
+  tm.tm_wday = static_cast<int>(wd.c_encoding());
+  char buffer[128];
+  const size_t length = std::strftime(buffer, sizeof buffer, conversion, &tm);
+  return platform::Utf8ToUtf16(std::string_view(buffer, length));
+}
+
+// The length of the run of `c` (either case) at `pos`.
+size_t RunLength(std::u16string_view format, size_t pos) {
+  const char16_t c = platform::AsciiToLower(format[pos]);
+  size_t end = pos;
+  while (end < format.size() && platform::AsciiToLower(format[end]) == c)
+    ++end;
+  return end - pos;
+}
+
+}  // namespace
+
+std::int32_t DayNumber(year_month_day date) {
+  return static_cast<std::int32_t>((sys_days(date) - kDayZero).count());
+}
+
+year_month_day DateOfDayNumber(std::int32_t day) {
+  return year_month_day(kDayZero + days(day));
+}
+
+std::optional<std::int32_t> DayNumberRolling(long y, long m, long d) {
+  constexpr long kLimit = 1'000'000;  // far beyond any date, small enough to add safely
+  if (std::abs(y) > kLimit || std::abs(m) > kLimit || std::abs(d) > kLimit)
+    return std::nullopt;
+  // Whole years out of the month first, then the days from the first.
+  const long monthIndex = m - 1;
+  const long yearShift = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
+  const long monthInYear = monthIndex - yearShift * 12 + 1;
+  if (y + yearShift < 99 || y + yearShift > 10000)
+    return std::nullopt;
+  const sys_days first = sys_days(year(static_cast<int>(y + yearShift)) /
+                                  month(static_cast<unsigned>(monthInYear)) / 1);
+  const sys_days date = first + days(d - 1);
+  const int dateYear = static_cast<int>(year_month_day(date).year());
+  if (dateYear < 100 || dateYear > 9999)
+    return std::nullopt;
+  return static_cast<std::int32_t>((date - kDayZero).count());
+}
+
+std::u16string FormatDate(std::int32_t day, std::u16string_view format) {
+  const year_month_day date = DateOfDayNumber(day);
+  const int yearValue = static_cast<int>(date.year());
+  const unsigned monthValue = static_cast<unsigned>(date.month());
+  const unsigned dayValue = static_cast<unsigned>(date.day());
+  const sys_days days = sys_days(date);
+  const sys_days newYear = sys_days(date.year() / January / 1);
+  const long dayOfYear = (days - newYear).count() + 1;
+  const unsigned newYearWeekday = weekday(newYear).c_encoding();  // Sunday 0
+
+  std::u16string out;
+  bool afterHour = false;
+  for (size_t pos = 0; pos < format.size();) {
+    const char16_t c = format[pos];
+    const char16_t lower = platform::AsciiToLower(c);
+    if (c == u'"') {
+      const size_t close = format.find(u'"', pos + 1);
+      const size_t end = close == std::u16string_view::npos ? format.size() : close;
+      out.append(format.substr(pos + 1, end - pos - 1));
+      pos = end + 1;
+      continue;
+    }
+    if (c == u'\\') {
+      if (pos + 1 < format.size())
+        out.push_back(format[pos + 1]);
+      pos += 2;
+      continue;
+    }
+    const size_t run = RunLength(format, pos);
+    size_t used = run;
+    bool isHour = false;
+    switch (lower) {
+      case u'd':
+        used = std::min<size_t>(run, 5);
+        if (used <= 2)
+          out += Number(dayValue, static_cast<int>(used));
+        if (used == 3)
+          out += LocaleName("%a", date);
+        if (used == 4)
+          out += LocaleName("%A", date);
+        if (used == 5)
+          out += FormatDate(day, u"dd.mm.yyyy");
+        break;
+      case u'm':
+        used = std::min<size_t>(run, 4);
+        if (afterHour && used <= 2) {
+          out += Number(0, static_cast<int>(used));  // minutes of a date
+        } else if (used <= 2) {
+          out += Number(monthValue, static_cast<int>(used));
+        } else {
+          out += LocaleName(used == 3 ? "%b" : "%B", date);
+        }
+        break;
+      case u'y':
+        if (run >= 4) {
+          used = 4;
+          out += Number(yearValue, 4);
+        } else if (run >= 2) {
+          used = 2;
+          out += Number(yearValue % 100, 2);
+        } else {
+          used = 1;
+          out += Number(dayOfYear, 1);
+        }
+        break;
+      case u'q':
+        used = 1;
+        out += Number((monthValue + 2) / 3, 1);
+        break;
+      case u'w':
+        used = std::min<size_t>(run, 2);
+        if (used == 1) {
+          out += Number(weekday(days).c_encoding() + 1, 1);
+        } else {
+          out += Number((dayOfYear - 1 + newYearWeekday) / 7 + 1, 1);
+        }
+        break;
+      case u'h':
+      case u'n':
+      case u's':
+        used = std::min<size_t>(run, 2);
+        out += Number(0, static_cast<int>(used));
+        isHour = lower == u'h';
+        break;
+      default:
+        used = 1;
+        out.push_back(c);
+        // Separators between an hour and its minutes keep the hour in view.
+        isHour = afterHour && (c == u':' || c == u' ');
+        break;
+    }
+    afterHour = isHour;
+    pos += used;
+  }
+  return out;
+}
+
+}  // namespace korvane::formatter

@@ -1,0 +1,66 @@
+#include "formatter/tavliner.hpp"
+
+#include "formatter/formatter_state.hpp"
+#include "formatter/instance_setup.hpp"
+#include "formatter/mrz_result.hpp"
+#include "platform/component_registry.hpp"
+
+namespace korvane::formatter {
+
+using platform::HRESULT;
+
+std::atomic<long> Tavliner::liveObjects{0};
+std::atomic<long> Tavliner::serverLocks{0};
+
+Tavliner::Tavliner() {
+  ++liveObjects;
+  // Options.ini and codes.txt live beside this library.
+  SetUpInstance(platform::ModuleFolder(reinterpret_cast<const void*>(&ThreadFormatterState)),
+                ThreadFormatterState());
+}
+
+Tavliner::~Tavliner() {
+  --liveObjects;
+}
+
+HRESULT Tavliner::QueryInterface(const platform::GUID& iid, void** object) {
+  if (object == nullptr)
+    return platform::E_POINTER;
+  if (iid == platform::IID_IUnknown || iid == platform::IID_IDispatch || iid == IID__Tavliner) {
+    *object = static_cast<platform::IDispatch*>(this);
+    AddRef();
+    return platform::S_OK;
+  }
+  *object = nullptr;
+  return platform::E_NOINTERFACE;
+}
+
+std::uint32_t Tavliner::AddRef() {
+  return ++references_;
+}
+
+std::uint32_t Tavliner::Release() {
+  const std::uint32_t left = --references_;
+  if (left == 0)
+    delete this;
+  return left;
+}
+
+HRESULT Tavliner::Invoke(std::int32_t memberId, std::span<const std::u16string> args,
+                         std::u16string* result) {
+  switch (memberId) {
+    case kGetMRZResult: {
+      if (args.size() != 5)
+        return platform::DISP_E_BADPARAMCOUNT;
+      FormatterState& state = ThreadFormatterState();
+      FormatMrzResult(state, args[0], args[1], args[2], args[3], args[4], DeliveryMode::kReturn);
+      if (result != nullptr)
+        *result = state.result;
+      return platform::S_OK;
+    }
+    default:
+      return platform::DISP_E_MEMBERNOTFOUND;
+  }
+}
+
+}  // namespace korvane::formatter

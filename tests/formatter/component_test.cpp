@@ -1,0 +1,151 @@
+// Tavlin as the program meets it: registered in a registry, created by its
+// ProgID, called through its dispatch interface.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "formatter/tavliner.hpp"
+#include "platform/component_registry.hpp"
+#include "support/process.hpp"
+#include "support/temp_dir.hpp"
+
+namespace korvane::formatter {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+// A program folder of its own (library, codes.txt, Options.ini) registered
+// in a registry of its own, so tests never meet the user's registry.
+class TavlinComponent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(programDir());
+    for (const char* file : {"libtavlin.so", "codes.txt"}) {
+      fs::copy_file(fs::path(KORVANE_BIN_DIR) / file, programDir() / file);
+    }
+    setenv("KORVANE_REGISTRY", (root_ / "registry").c_str(), 1);
+    unsetenv("KORVANE_FOREGROUND_TITLE");
+    const auto result = test::RunProcess(test::BuiltProgram("korvane-regsvr"), {library()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+  }
+  void TearDown() override { unsetenv("KORVANE_REGISTRY"); }
+
+  fs::path programDir() const { return root_ / "program"; }
+  std::string library() const { return (programDir() / "libtavlin.so").string(); }
+
+  void WriteTemplate(const std::string& templateBytes) {
+    test::WriteFileBytes(programDir() / "Options.ini",
+                         "CHARSET=0\r\nUCASE=0\r\nANSI=0\r\nMSGEXP=0\r\nDATA:\r\n" + templateBytes);
+  }
+
+  std::u16string GetMRZResult(IDispatch* tavliner, std::u16string line1 = u"",
+                              std::u16string line2 = u"", std::u16string line3 = u"") {
+    const std::u16string args[] = {u"", u"", line1, line2, line3};
+    std::u16string result = u"unset";
+    EXPECT_EQ(tavliner->Invoke(kGetMRZResult, args, &result), S_OK);
+    return result;
+  }
+
+  test::TempDir root_;
+};
+
+TEST_F(TavlinComponent, CreatedByProgIdRendersTheTemplateOfOptionsIni) {
+  WriteTemplate("<#Word#>word {CLEAR}\r\n<#ALL#>default\r\n  text{TAB}\r\n");
+  ComPtr<IDispatch> tavliner;
+  ASSERT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID_IDispatch, tavliner.Receive()), S_OK);
+  EXPECT_EQ(GetMRZResult(tavliner.get()), u"defaulttext{TAB}");
+
+  setenv("KORVANE_FOREGROUND_TITLE", "Letter - Word", 1);
+  EXPECT_EQ(GetMRZResult(tavliner.get()), u"word {HOME}+{END}{DEL}");
+
+  // The template is read when an instance is created, not at each call.
+  WriteTemplate("changed");
+  EXPECT_EQ(GetMRZResult(tavliner.get()), u"word {HOME}+{END}{DEL}");
+  ComPtr<IDispatch> second;
+  ASSERT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID__Tavliner, second.Receive()), S_OK);
+  EXPECT_EQ(GetMRZResult(second.get()), u"changed");
+}
+
+TEST_F(TavlinComponent, BadCallsAreRefusedWithoutHarm) {
+  WriteTemplate("x");
+  ComPtr<IDispatch> tavliner;
+  ASSERT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID_IDispatch, tavliner.Receive()), S_OK);
+  const std::u16string two[] = {u"", u""};
+  std::u16string result;
+  EXPECT_EQ(tavliner->Invoke(kGetMRZResult, two, &result), DISP_E_BADPARAMCOUNT);
+  EXPECT_EQ(tavliner->Invoke(0x12345, {}, &result), DISP_E_MEMBERNOTFOUND);
+  const std::u16string five[] = {u"", u"", u"", u"", u""};
+  EXPECT_EQ(tavliner->Invoke(kGetMRZResult, five, nullptr), S_OK);
+}
+
+TEST_F(TavlinComponent, DllCanUnloadNowCountsLiveObjects) {
+  WriteTemplate("x");
+  ComPtr<IDispatch> tavliner;
+  ASSERT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID_IDispatch, tavliner.Receive()), S_OK);
+  void* handle = dlopen(library().c_str(), RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(handle, nullptr);
+  const auto canUnload = reinterpret_cast<DllCanUnloadNowFn>(dlsym(handle, "DllCanUnloadNow"));
+  ASSERT_NE(canUnload, nullptr);
+  EXPECT_EQ(canUnload(), S_FALSE);
+  tavliner.Reset();
+  EXPECT_EQ(canUnload(), S_OK);
+  dlclose(handle);
+}
+
+TEST_F(TavlinComponent, EveryFailureOfCreationIsItsOwnResult) {
+  const fs::path registry = root_ / "registry";
+  const std::string tavlinClass = ToString(CLSID_Tavliner);
+  const auto writeClass = [&](const std::string& progId, const std::string& clsid,
+                              const std::string& classFile) {
+    test::WriteFileBytes(registry / "progid" / progId, clsid + "\n");
+    if (!classFile.empty())
+      test::WriteFileBytes(registry / "clsid" / clsid, classFile);
+  };
+  writeClass("Test.NoClass", "{00000000-0000-0000-0000-0000000000A1}", "");
+  writeClass("Test.NoLibrary", "{00000000-0000-0000-0000-0000000000A2}",
+             "library=" + (root_ / "missing.so").string() + "\n");
+  writeClass("Test.NotAComponent", "{00000000-0000-0000-0000-0000000000A3}",
+             "library=" + (fs::path(KORVANE_BIN_DIR) / "libnot_a_component.so").string() + "\n");
+  writeClass("Test.OtherClass", "{00000000-0000-0000-0000-0000000000A4}",
+             "library=" + library() + "\n");
+  writeClass("Test.Garbage", "not a guid", "");
+
+  struct Case {
+    const char* progId;
+    GUID iid;
+    HRESULT expected;
+  };
+  const GUID unknownInterface{0x12345678, 1, 2, {3, 4, 5, 6, 7, 8, 9, 10}};
+  const Case cases[] = {
+      {"Test.Unregistered", IID_IDispatch, CO_E_CLASSSTRING},
+      {"Test.Garbage", IID_IDispatch, CO_E_CLASSSTRING},
+      {"../../etc/passwd", IID_IDispatch, CO_E_CLASSSTRING},
+      {"Test.NoClass", IID_IDispatch, REGDB_E_CLASSNOTREG},
+      {"Test.NoLibrary", IID_IDispatch, CO_E_DLLNOTFOUND},
+      {"Test.NotAComponent", IID_IDispatch, CO_E_ERRORINDLL},
+      {"Test.OtherClass", IID_IDispatch, CLASS_E_CLASSNOTAVAILABLE},
+      {"Tavlin.Tavliner", unknownInterface, E_NOINTERFACE},
+  };
+  for (const Case& c : cases) {
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CreateInstanceByProgId(c.progId, c.iid, &object), c.expected) << c.progId;
+    EXPECT_EQ(object, nullptr) << c.progId;
+  }
+}
+
+TEST_F(TavlinComponent, RegsvrUnregistersAndReportsBadLibraries) {
+  const auto bad = test::RunProcess(test::BuiltProgram("korvane-regsvr"), {"/nonexistent.so"});
+  EXPECT_EQ(bad.exitCode, 1);
+  const auto usage = test::RunProcess(test::BuiltProgram("korvane-regsvr"), {});
+  EXPECT_EQ(usage.exitCode, 2);
+
+  ASSERT_EQ(test::RunProcess(test::BuiltProgram("korvane-regsvr"), {"-u", library()}).exitCode, 0);
+  void* object = nullptr;
+  EXPECT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID_IDispatch, &object), CO_E_CLASSSTRING);
+}
+
+}  // namespace
+}  // namespace korvane::formatter

@@ -1,0 +1,187 @@
+#include "formatter/template_engine.hpp"
+
+#include <gtest/gtest.h>
+
+#include "formatter/ole_date.hpp"
+#include "formatter/sections.hpp"
+#include "platform/system_message.hpp"
+#include "platform/text.hpp"
+
+namespace korvane::formatter {
+namespace {
+
+using namespace std::chrono;
+
+class RecordingDesktop : public platform::Desktop {
+ public:
+  void ShowMessage(std::u16string_view text, std::u16string_view caption,
+                   platform::MessageIcon) override {
+    messages.push_back(std::u16string(caption) + u": " + std::u16string(text));
+  }
+  std::vector<std::u16string> messages;
+};
+
+class TemplateEngine : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::SetSystemDesktop(&desktop); }
+  void TearDown() override { platform::SetSystemDesktop(nullptr); }
+
+  std::u16string Render(std::u16string_view templateText) {
+    ParseSections(templateText, state);
+    state.sectionIndex = 0;
+    FillFields(state, DeliveryMode::kReturn);
+    return state.result;
+  }
+
+  RecordingDesktop desktop;
+  FormatterState state;
+};
+
+TEST_F(TemplateEngine, ParseSectionsSplitsKeysPartsAndOptions) {
+  state.nameCase = 1;
+  state.ansi = true;
+  ParseSections(u"  head<#ALL#>main<CAR>car<MSR>card<#Word (LCASE)(UNIC)#>w\r\n1<# ALL #>x ",
+                state);
+  ASSERT_EQ(state.sections.size(), 3u);
+  EXPECT_EQ(state.sections[0].key, u"");
+  EXPECT_EQ(state.sections[0].body, u"main");
+  EXPECT_EQ(state.sections[0].vehiclePart, u"car");
+  EXPECT_EQ(state.sections[0].cardPart, u"card");
+  EXPECT_EQ(state.sections[0].nameCase, 1);  // the component's options
+  EXPECT_TRUE(state.sections[0].ansi);
+  EXPECT_EQ(state.sections[1].key, u"Word");
+  EXPECT_EQ(state.sections[1].body, u"w1");  // CR LF removed
+  EXPECT_EQ(state.sections[1].nameCase, 2);
+  EXPECT_FALSE(state.sections[1].ansi);
+  EXPECT_EQ(state.sections[2].key, u"ALL");  // with blanks it is a keyed section
+  EXPECT_TRUE(desktop.messages.empty());
+
+  ParseSections(u"plain <FAM>", state);
+  ASSERT_EQ(state.sections.size(), 1u);
+  EXPECT_EQ(state.sections[0].body, u"plain <FAM>");
+}
+
+TEST_F(TemplateEngine, MalformedSectionMarkupIsReported) {
+  // A "#>" after a section's "<#" belongs to its body ...
+  ParseSections(u"<#A#>one#><#B#>two", state);
+  ASSERT_EQ(state.sections.size(), 3u);
+  EXPECT_EQ(state.sections[1].body, u"one#>");
+  EXPECT_TRUE(desktop.messages.empty());
+  // ... but one before the first "<#" is an error, and parsing stops.
+  ParseSections(u"x#>y<#A#>a", state);
+  EXPECT_EQ(state.sections.size(), 1u);
+  EXPECT_EQ(state.sections[0].body, u"");
+  ASSERT_EQ(desktop.messages.size(), 1u);
+  EXPECT_EQ(desktop.messages[0], u"Tavlin: Error reading data");
+}
+
+TEST_F(TemplateEngine, SelectSectionByTheTitlesOfTheWindowInFront) {
+  ParseSections(u"<#ALL#>default<#Word#>word<#Excel (LCASE)#>excel", state);
+  struct Case {
+    std::vector<std::u16string> titles;
+    size_t index;
+  };
+  const Case cases[] = {
+      {{u"Report.docx - Word"}, 1},
+      {{u"Book1 - Excel"}, 2},
+      {{u"Terminal"}, 0},
+      {{}, 0},
+      {{u"   ", u"Word child"}, 1},
+      {{u"Frame", u"Excel grid"}, 2},  // a child's title is tried after its parent's
+      {{u"word"}, 0},                  // keys compare case-sensitively
+  };
+  for (const Case& c : cases) {
+    SelectSection(c.titles, state);
+    EXPECT_EQ(state.sectionIndex, c.index);
+  }
+}
+
+TEST_F(TemplateEngine, DatePlaceholdersWithOffsetsAndFormats) {
+  state.birthDate = DayNumber(1974y / August / 12);
+  state.expiryDate = DayNumber(2012y / April / 15);
+  struct Case {
+    std::u16string templateText, text;
+  };
+  const Case cases[] = {
+      {u"<DOB (0,0,0) dd.mm.yyyy>", u"12.08.1974"},
+      {u"<VAL (-10,0,0) yyyy>", u"2002"},
+      {u"<VAL (-10,0,1) ddMMyyyy>", u"16042002"},
+      {u"<DOB>", u"12.08.1974"},                 // the short date
+      {u"<DOB yyyy>/<DOB mm>", u"1974/08"},      // every occurrence
+      {u"<VAL (0,-5,20)>", u"05.12.2011"},       // months and days roll over
+      {u"<VAL (1,2)>", u"15.04.2012"},           // two parts: no offset
+      {u"<DOB dd.mm.yyyy", u"<DOB dd.mm.yyyy"},  // unclosed: stays
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Render(c.templateText), c.text) << platform::Utf16ToUtf8(c.templateText);
+  }
+  state.birthDate = 0;
+  EXPECT_EQ(Render(u"[<DOB dd.mm.yyyy>]"), u"[]");
+}
+
+TEST_F(TemplateEngine, MappingPlaceholders) {
+  struct Case {
+    std::u16string sex, nationality, templateText, text;
+  };
+  const Case cases[] = {
+      {u"M", u"BGR", u"<GEND M=м,F=ж>", u"м"},
+      {u"X", u"BGR", u"<GEND M=м,F=ж>", u"X"},  // no match, no ZZZ: the value
+      {u"", u"BGR", u"<GEND M=м,F=ж>", u"м"},   // empty value: the first entry
+      {u"M", u"ROM", u"<NAT BGR=a,ZZZ=b>", u"b"},
+      {u"M", u"BGR", u"<NAT BGR=a,ZZZ=b> <NAT>", u"a BGR"},
+      {u"F", u"BGR", u"<GEND   F=ж>", u"ж"},  // leading blanks go
+  };
+  for (const Case& c : cases) {
+    state.sex = c.sex;
+    state.nationality = c.nationality;
+    EXPECT_EQ(Render(c.templateText), c.text) << platform::Utf16ToUtf8(c.templateText);
+  }
+}
+
+TEST_F(TemplateEngine, BulgarianBlocksPlainPlaceholdersAndKeys) {
+  state.surname = u"IVANOV";
+  state.cyrSurname = u"ИВАНОВ";
+  state.cyrRegion = u"София,Витоша,бл. 5";
+  state.registrationNumber = u"CA1234AB";
+  const std::u16string templateText =
+      u"<IFBGR><BGFAM><NOBGR><FAM><ENDBGR>|<IFBGR>bg<ENDBGR>|<BGREGION2>|<BGREGION3>"
+      u"{CLEAR}<VERREG>";
+  state.nationality = u"BGR";
+  EXPECT_EQ(Render(templateText), u"ИВАНОВ|bg|Витоша|бл. 5{HOME}+{END}{DEL}<VERREG>");
+  state.nationality = u"ROM";
+  EXPECT_EQ(Render(templateText), u"IVANOV||Витоша|бл. 5{HOME}+{END}{DEL}<VERREG>");
+
+  // Vehicle documents use the vehicle part and fill the vehicle fields.
+  state.documentCode = u"M";
+  state.registrationPrefix = u"CA";
+  EXPECT_EQ(Render(u"main<CAR><VERREG> <VERC CA=София>"), u"CA1234AB София");
+}
+
+TEST_F(TemplateEngine, CardFields) {
+  state.cardNumber = u"4111111111111234";
+  state.cardValidity = DayNumber(2025y / December / 31);
+  struct Case {
+    std::u16string templateText, text;
+  };
+  const Case cases[] = {
+      {u"<MSR><CNBR>", u"4111111111111234"},
+      {u"<MSR><CNBR R4> <CNBR L4>", u"1234 4111"},
+      {u"<MSR><CNBR R40>", u"4111111111111234"},
+      {u"<MSR><CNBR X4>|<CNBR R>", u"4111111111111234|4111111111111234"},
+      {u"<MSR><CVAL mm/yy>{CLEAR}", u"12/25{HOME}+{END}{DEL}"},
+      {u"main only", u""},
+  };
+  for (const Case& c : cases) {
+    ParseSections(c.templateText, state);
+    FillCardFields(state, DeliveryMode::kReturn);
+    EXPECT_EQ(state.result, c.text) << platform::Utf16ToUtf8(c.templateText);
+  }
+  // A card number that holds the token itself is not expanded forever.
+  state.cardNumber = u"<CNBR X>";
+  ParseSections(u"<MSR><CNBR X>|<CNBR X>", state);
+  FillCardFields(state, DeliveryMode::kReturn);
+  EXPECT_EQ(state.result, u"<CNBR X>|<CNBR X>");
+}
+
+}  // namespace
+}  // namespace korvane::formatter
