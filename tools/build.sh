@@ -7,7 +7,9 @@ preset=${1:-default}
 bash tools/setup-debian.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
-# The formatter component is found through the component registry.
-bin=build/bin
-[[ $preset == default ]] || bin=build-$preset/bin
-"$bin/korvane-regsvr" "$bin/libtavlin.so"
+# The formatter component is found through the component registry. Only the
+# plain build is registered: a sanitizer build's library cannot be loaded by
+# other programs, and its tests use registries of their own.
+if [[ $preset == default ]]; then
+  build/bin/korvane-regsvr build/bin/libtavlin.so
+fi

@@ -8,8 +8,8 @@
 
 #include "formatter/tavliner.hpp"
 #include "platform/component_registry.hpp"
+#include "support/formatter_folder.hpp"
 #include "support/process.hpp"
-#include "support/temp_dir.hpp"
 
 namespace korvane::formatter {
 namespace {
@@ -17,24 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace platform;
 
-// A program folder of its own (library, codes.txt, Options.ini) registered
-// in a registry of its own, so tests never meet the user's registry.
 class TavlinComponent : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fs::create_directories(programDir());
-    for (const char* file : {"libtavlin.so", "codes.txt"}) {
-      fs::copy_file(fs::path(KORVANE_BIN_DIR) / file, programDir() / file);
-    }
-    setenv("KORVANE_REGISTRY", (root_ / "registry").c_str(), 1);
-    unsetenv("KORVANE_FOREGROUND_TITLE");
-    const auto result = test::RunProcess(test::BuiltProgram("korvane-regsvr"), {library()});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-  }
-  void TearDown() override { unsetenv("KORVANE_REGISTRY"); }
-
-  fs::path programDir() const { return root_ / "program"; }
-  std::string library() const { return (programDir() / "libtavlin.so").string(); }
+  fs::path programDir() const { return component_.folder(); }
+  std::string library() const { return component_.library(); }
 
   void WriteTemplate(const std::string& templateBytes) {
     test::WriteFileBytes(programDir() / "Options.ini",
@@ -49,7 +35,7 @@ class TavlinComponent : public ::testing::Test {
     return result;
   }
 
-  test::TempDir root_;
+  test::FormatterFolder component_;
 };
 
 TEST_F(TavlinComponent, CreatedByProgIdRendersTheTemplateOfOptionsIni) {
@@ -96,7 +82,7 @@ TEST_F(TavlinComponent, DllCanUnloadNowCountsLiveObjects) {
 }
 
 TEST_F(TavlinComponent, EveryFailureOfCreationIsItsOwnResult) {
-  const fs::path registry = root_ / "registry";
+  const fs::path registry = component_.registry();
   const std::string tavlinClass = ToString(CLSID_Tavliner);
   const auto writeClass = [&](const std::string& progId, const std::string& clsid,
                               const std::string& classFile) {
@@ -106,7 +92,7 @@ TEST_F(TavlinComponent, EveryFailureOfCreationIsItsOwnResult) {
   };
   writeClass("Test.NoClass", "{00000000-0000-0000-0000-0000000000A1}", "");
   writeClass("Test.NoLibrary", "{00000000-0000-0000-0000-0000000000A2}",
-             "library=" + (root_ / "missing.so").string() + "\n");
+             "library=" + (programDir() / "missing.so").string() + "\n");
   writeClass("Test.NotAComponent", "{00000000-0000-0000-0000-0000000000A3}",
              "library=" + (fs::path(KORVANE_BIN_DIR) / "libnot_a_component.so").string() + "\n");
   writeClass("Test.OtherClass", "{00000000-0000-0000-0000-0000000000A4}",

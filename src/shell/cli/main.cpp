@@ -1,31 +1,43 @@
 // korvane-cli: the program without a window.
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/system_message.hpp"
 #include "shell/cli/commands.hpp"
 
 namespace {
 
-constexpr char kUsage[] = "usage: korvane-cli check [--frames] [--chunk N] [FILE]";
+constexpr char kUsage[] =
+    "usage: korvane-cli check [--frames] [--chunk N] [FILE]\n"
+    "       korvane-cli render --template FILE [--cyrname N] [--ucase N] [--charset N] "
+    "[--msgexp N] [--title TEXT] [FILE]";
+
+using Command = int (*)(const std::vector<std::string>&);
+
+const std::map<std::string, Command> kCommands = {
+    {"check", korvane::cli::RunCheck},
+    {"render", korvane::cli::RunRender},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
-  if (argc < 2) {
+  // Message boxes, the formatter's included, become lines on stderr.
+  korvane::platform::StreamDesktop desktop(std::cerr);
+  korvane::platform::SetSystemDesktop(&desktop);
+
+  const auto command = argc >= 2 ? kCommands.find(argv[1]) : kCommands.end();
+  if (command == kCommands.end()) {
     std::cerr << kUsage << '\n';
     return korvane::cli::kExitUsage;
   }
-  const std::string command = argv[1];
-  const std::vector<std::string> args(argv + 2, argv + argc);
   try {
-    if (command == "check")
-      return korvane::cli::RunCheck(args);
+    return command->second(std::vector<std::string>(argv + 2, argv + argc));
   } catch (const std::exception& error) {
-    std::cerr << "korvane-cli " << command << ": " << error.what() << '\n';
+    std::cerr << "korvane-cli " << command->first << ": " << error.what() << '\n';
     return korvane::cli::kExitFailed;
   }
-  std::cerr << kUsage << '\n';
-  return korvane::cli::kExitUsage;
 }
