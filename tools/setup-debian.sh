@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  libx11-dev
+  libx11-dev libxtst-dev libxkbcommon-dev
+  xvfb openbox x11-xkb-utils x11-utils
 )
 
 missing=()

@@ -5,4 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
 bash tools/build.sh "$preset"
-ctest --preset "$preset" -j "$(nproc)"
+# The X11 tests need a display: a virtual one unless DISPLAY is set.
+bash tools/with-xvfb.sh ctest --preset "$preset" -j "$(nproc)"

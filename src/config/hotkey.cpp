@@ -3,8 +3,7 @@
 namespace korvane {
 
 const std::u16string& Hotkey::TextForSaving() {
-  if (vk == 0 && modifiers == 0)
-    text = u"None";
+  if (vk == 0 && modifiers == 0) text = u"None";
   return text;
 }
 

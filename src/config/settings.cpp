@@ -3,8 +3,7 @@
 namespace korvane {
 
 void tSettings::SetPendingTab(std::int32_t index) {
-  if (index < -1 || index >= tablist.Count())
-    return;
+  if (index < -1 || index >= tablist.Count()) return;
   pendingtab_ = index;
 }
 

@@ -3,14 +3,12 @@
 namespace korvane {
 
 Tab TabList::Get(int i) const {
-  if (i < 0 || i >= Count())
-    return Tab();
+  if (i < 0 || i >= Count()) return Tab();
   return tabs_[static_cast<size_t>(i)];
 }
 
 bool TabList::Set(int i, const Tab& tab) {
-  if (i < 0 || i >= Count())
-    return false;
+  if (i < 0 || i >= Count()) return false;
   tabs_[static_cast<size_t>(i)] = tab;
   return true;
 }
@@ -22,10 +20,8 @@ void TabList::Add() {
 }
 
 int TabList::Remove(int i) {
-  if (i < 0 || i >= Count())
-    return -1;
-  if (activetab_ >= i && activetab_ > 0)
-    --activetab_;
+  if (i < 0 || i >= Count()) return -1;
+  if (activetab_ >= i && activetab_ > 0) --activetab_;
   tabs_.erase(tabs_.begin() + i);
   return 1;
 }

@@ -19,8 +19,7 @@ void FrameChunk(std::string_view chunk, std::u16string& message, const MessageHa
   int etxSeen = 0;
   for (char byte : chunk) {
     const char16_t c = codePage.ToUnit(static_cast<std::uint8_t>(byte));
-    if (c == kStx)
-      continue;
+    if (c == kStx) continue;
     if (c == kEtx) {
       ++etxSeen;
       continue;
@@ -31,8 +30,7 @@ void FrameChunk(std::string_view chunk, std::u16string& message, const MessageHa
     }
     message.push_back(c);
   }
-  if (etxSeen > 0)
-    HandOver(message, onMessage);
+  if (etxSeen > 0) HandOver(message, onMessage);
 }
 
 }  // namespace korvane

@@ -13,8 +13,7 @@ using namespace korvane::platform;
 class TavlinerFactory final : public IClassFactory {
  public:
   HRESULT QueryInterface(const GUID& iid, void** object) override {
-    if (object == nullptr)
-      return E_POINTER;
+    if (object == nullptr) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IClassFactory) {
       *object = static_cast<IClassFactory*>(this);
       return S_OK;
@@ -27,14 +26,11 @@ class TavlinerFactory final : public IClassFactory {
   std::uint32_t Release() override { return 1; }
 
   HRESULT CreateInstance(IUnknown* outer, const GUID& iid, void** object) override {
-    if (object == nullptr)
-      return E_POINTER;
+    if (object == nullptr) return E_POINTER;
     *object = nullptr;
-    if (outer != nullptr)
-      return CLASS_E_NOAGGREGATION;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
     auto* tavliner = new (std::nothrow) Tavliner();
-    if (tavliner == nullptr)
-      return E_OUTOFMEMORY;
+    if (tavliner == nullptr) return E_OUTOFMEMORY;
     const HRESULT hr = tavliner->QueryInterface(iid, object);
     tavliner->Release();
     return hr;
@@ -59,11 +55,9 @@ using korvane::formatter::Tavliner;
 #define KORVANE_EXPORT extern "C" __attribute__((visibility("default")))
 
 KORVANE_EXPORT HRESULT DllGetClassObject(const GUID& clsid, const GUID& iid, void** object) {
-  if (object == nullptr)
-    return E_POINTER;
+  if (object == nullptr) return E_POINTER;
   *object = nullptr;
-  if (clsid != CLSID_Tavliner)
-    return CLASS_E_CLASSNOTAVAILABLE;
+  if (clsid != CLSID_Tavliner) return CLASS_E_CLASSNOTAVAILABLE;
   return korvane::formatter::g_factory.QueryInterface(iid, object);
 }
 

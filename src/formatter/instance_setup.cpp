@@ -18,8 +18,7 @@ std::optional<long> ParseNumber(std::u16string_view text) {
   if (error != std::errc() || end != ascii.data() + ascii.size() || text.empty())
     return std::nullopt;
   for (char16_t c : text) {
-    if (c > 0x7F)
-      return std::nullopt;
+    if (c > 0x7F) return std::nullopt;
   }
   return value;
 }
@@ -35,19 +34,16 @@ void SetOption(std::uint8_t& option, std::u16string_view value) {
 
 std::optional<std::vector<std::u16string>> ReadAnsiLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in)
-    return std::nullopt;
+  if (!in) return std::nullopt;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::u16string text = platform::AnsiCodePage::Default().Decode(bytes);
   std::vector<std::u16string> lines;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find(u'\n', start);
-    if (end == std::u16string::npos)
-      end = text.size();
+    if (end == std::u16string::npos) end = text.size();
     std::u16string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == u'\r')
-      line.pop_back();
+    if (!line.empty() && line.back() == u'\r') line.pop_back();
     lines.push_back(std::move(line));
     start = end + 1;
   }
@@ -62,8 +58,7 @@ void ReadOptions(const std::filesystem::path& optionsFile, FormatterState& state
     bool inData = false;
     for (const std::u16string& raw : *lines) {
       const std::u16string line = platform::TrimBlanks(raw);
-      if (line.empty())
-        continue;
+      if (line.empty()) continue;
       if (inData) {
         state.templateText += line + u"\r\n";
         continue;
@@ -73,8 +68,7 @@ void ReadOptions(const std::filesystem::path& optionsFile, FormatterState& state
         continue;
       }
       const size_t equals = line.find(u'=');
-      if (equals == std::u16string::npos)
-        continue;
+      if (equals == std::u16string::npos) continue;
       const std::u16string key = platform::TrimBlanks(std::u16string_view(line).substr(0, equals));
       const std::u16string value =
           platform::TrimBlanks(std::u16string_view(line).substr(equals + 1));
@@ -87,35 +81,28 @@ void ReadOptions(const std::filesystem::path& optionsFile, FormatterState& state
       }
     }
   }
-  if (state.nameScript > 2)
-    state.nameScript = 0;
-  if (state.nameCase > 2)
-    state.nameCase = 0;
+  if (state.nameScript > 2) state.nameScript = 0;
+  if (state.nameCase > 2) state.nameCase = 0;
 }
 
 void ReadCodeTable(const std::filesystem::path& codesFile, FormatterState& state) {
   state.codes.assign(1, CodeEntry{});
   const auto lines = ReadAnsiLines(codesFile);
-  if (!lines)
-    return;
+  if (!lines) return;
   for (const std::u16string& line : *lines) {
-    if (platform::TrimBlanks(line).empty())
-      continue;
+    if (platform::TrimBlanks(line).empty()) continue;
     std::vector<std::u16string_view> fields;
     std::u16string_view rest(line);
     for (size_t semicolon; fields.size() < 3 && (semicolon = rest.find(u';')) != rest.npos;) {
       fields.push_back(rest.substr(0, semicolon));
       rest.remove_prefix(semicolon + 1);
     }
-    if (fields.size() < 3)
-      fields.push_back(rest.substr(0, rest.find(u';')));
-    if (fields.size() < 3)
-      continue;
+    if (fields.size() < 3) fields.push_back(rest.substr(0, rest.find(u';')));
+    if (fields.size() < 3) continue;
     CodeEntry entry{platform::UpperLetters(platform::TrimBlanks(fields[0])),
                     platform::UpperLetters(platform::TrimBlanks(fields[1])),
                     std::u16string(fields[2])};
-    if (entry.alpha3.size() != 3 || entry.alpha2.size() != 2)
-      continue;
+    if (entry.alpha3.size() != 3 || entry.alpha2.size() != 2) continue;
     state.codes.push_back(std::move(entry));
   }
 }

@@ -27,21 +27,17 @@ year_month_day Today() {
 }
 
 std::int32_t ReadMrzDate(std::u16string_view six, bool birth, year_month_day today) {
-  if (six.size() != 6 || !AllDigits(six))
-    return 0;
+  if (six.size() != 6 || !AllDigits(six)) return 0;
   const int yy = TwoDigits(six, 0), mm = TwoDigits(six, 2), dd = TwoDigits(six, 4);
-  if (mm == 0 || mm > 12 || dd == 0 || dd > 31)
-    return 0;
+  if (mm == 0 || mm > 12 || dd == 0 || dd > 31) return 0;
   const int year = yy < 30 ? 2000 + yy : 1900 + yy;
   std::int32_t date = DayNumberRolling(year, mm, dd).value_or(0);
-  if (birth && date > DayNumber(today))
-    date = DayNumberRolling(year - 100, mm, dd).value_or(0);
+  if (birth && date > DayNumber(today)) date = DayNumberRolling(year - 100, mm, dd).value_or(0);
   return date;
 }
 
 std::int32_t DateFromPersonalNumber(std::u16string_view number) {
-  if (number.size() != 10 || !AllDigits(number))
-    return 0;
+  if (number.size() != 10 || !AllDigits(number)) return 0;
   const int yy = TwoDigits(number, 0);
   int mm = TwoDigits(number, 2);
   const int dd = TwoDigits(number, 4);
@@ -53,8 +49,7 @@ std::int32_t DateFromPersonalNumber(std::u16string_view number) {
     mm -= 20;
     year = 1800 + yy;
   }
-  if (mm < 1 || mm > 12 || dd < 1 || dd > 31)
-    return 0;
+  if (mm < 1 || mm > 12 || dd < 1 || dd > 31) return 0;
   return DayNumberRolling(year, mm, dd).value_or(0);
 }
 
@@ -65,8 +60,7 @@ void SplitNames(std::u16string_view names, FormatterState& state) {
   if (const size_t gap = surname.find(u"  "); gap != std::u16string::npos) {
     first = surname.substr(gap + 2);
     surname.resize(gap);
-    if (const size_t end = first.find(u"  "); end != std::u16string::npos)
-      first.resize(end);
+    if (const size_t end = first.find(u"  "); end != std::u16string::npos) first.resize(end);
     if (const size_t blank = first.find(u' '); blank != std::u16string::npos) {
       second = first.substr(blank + 1);
       first.resize(blank);
@@ -75,8 +69,7 @@ void SplitNames(std::u16string_view names, FormatterState& state) {
   state.surname = platform::TrimBlanks(surname);
   state.firstName = platform::TrimBlanks(first);
   state.secondName = platform::TrimBlanks(second);
-  if (state.secondName.size() == 1)
-    state.secondName.clear();
+  if (state.secondName.size() == 1) state.secondName.clear();
 
   state.cyrSurname = TransliterateWord(state.surname);
   state.cyrFirstName = TransliterateWord(state.firstName);
@@ -91,10 +84,8 @@ void SplitNames(std::u16string_view names, FormatterState& state) {
       state.sectionIndex < state.sections.size() ? state.sections[state.sectionIndex].nameCase : 0;
   for (std::u16string* name : {&state.surname, &state.firstName, &state.secondName,
                                &state.cyrSurname, &state.cyrFirstName, &state.cyrSecondName}) {
-    if (nameCase == 1)
-      *name = platform::ProperCaseWords(*name);
-    if (nameCase == 2)
-      *name = platform::LowerLetters(*name);
+    if (nameCase == 1) *name = platform::ProperCaseWords(*name);
+    if (nameCase == 2) *name = platform::LowerLetters(*name);
   }
 }
 

@@ -30,8 +30,7 @@ void ClearDocumentFields(FormatterState& state) {
 // Characters `first` (1-based) to `last` of a line; shorter or empty where
 // the line ends first.
 std::u16string Mid(const std::u16string& line, size_t first, size_t last = std::u16string::npos) {
-  if (first - 1 >= line.size())
-    return {};
+  if (first - 1 >= line.size()) return {};
   return line.substr(first - 1, last == std::u16string::npos ? last : last - first + 1);
 }
 
@@ -59,8 +58,7 @@ void ReadVehicle(const std::vector<std::u16string>& l, FormatterState& s) {
   s.registrationNumber = Trimmed(l[0], 18, 25);
   s.vehicleIdNumber = Trimmed(l[1], 1, 17);
   s.personalNumber = Trimmed(l[1], 18, 30);
-  if (s.issuingState == u"BGR")
-    s.birthDate = DateFromPersonalNumber(s.personalNumber);
+  if (s.issuingState == u"BGR") s.birthDate = DateFromPersonalNumber(s.personalNumber);
   const auto digit = std::find_if(s.registrationNumber.begin(), s.registrationNumber.end(),
                                   [](char16_t c) { return c >= u'0' && c <= u'9'; });
   s.registrationPrefix = std::u16string(s.registrationNumber.begin(), digit);
@@ -122,12 +120,10 @@ void ReadZoneFields(FormatterState& s) {
   for (size_t start = 0;;) {
     const size_t cr = zone.find(u'\r', start);
     lines.push_back(zone.substr(start, cr == std::u16string::npos ? cr : cr - start));
-    if (cr == std::u16string::npos)
-      break;
+    if (cr == std::u16string::npos) break;
     start = cr + 1;
   }
-  if (lines.size() < 2)
-    lines.resize(2);
+  if (lines.size() < 2) lines.resize(2);
   const size_t n = lines.size();
   const std::u16string& line1 = lines[0];
   const char16_t code = line1.empty() ? u'\0' : line1[0];
@@ -153,19 +149,15 @@ void ReadZoneFields(FormatterState& s) {
 // Germany's one-letter code and Romania's new one, as the code table has them.
 void NormalizeCountry(std::u16string& code) {
   const std::u16string trimmed = platform::TrimBlanks(code);
-  if (trimmed == u"D")
-    code = u"DEU";
-  if (trimmed == u"ROU")
-    code = u"ROM";
+  if (trimmed == u"D") code = u"DEU";
+  if (trimmed == u"ROU") code = u"ROM";
 }
 
 void LookUpNationality(FormatterState& s) {
-  if (s.nationality.empty())
-    return;
+  if (s.nationality.empty()) return;
   const auto entry = std::find_if(s.codes.begin() + (s.codes.empty() ? 0 : 1), s.codes.end(),
                                   [&s](const CodeEntry& e) { return e.alpha3 == s.nationality; });
-  if (entry == s.codes.end())
-    return;
+  if (entry == s.codes.end()) return;
   s.nationalityAlpha2 = entry->alpha2;
   s.nationalityName = entry->name;
 }
@@ -185,12 +177,10 @@ void ReadCard(FormatterState& s, DeliveryMode mode) {
       track = line.substr(1);
       found = true;
     }
-    if (cr == std::u16string_view::npos)
-      break;
+    if (cr == std::u16string_view::npos) break;
     rest.remove_prefix(cr + 1);
   }
-  if (!found)
-    return;  // nothing is produced
+  if (!found) return;  // nothing is produced
   const size_t equals = track.find(u'=');
   s.cardNumber = platform::TrimBlanks(std::u16string_view(track).substr(0, equals));
   if (equals != std::u16string::npos) {
@@ -215,8 +205,7 @@ void FormatMrzResult(FormatterState& state, std::u16string_view region, std::u16
                      std::u16string_view mrz1, std::u16string_view mrz2, std::u16string_view mrz3,
                      DeliveryMode mode) {
   ClearDocumentFields(state);
-  if (mode == DeliveryMode::kReturn)
-    state.result.clear();
+  if (mode == DeliveryMode::kReturn) state.result.clear();
   SelectSection(state);
   state.cyrRegion = TransliterateText(region);
   state.region = region;
@@ -224,10 +213,8 @@ void FormatMrzResult(FormatterState& state, std::u16string_view region, std::u16
   state.address = address;
   state.zoneText =
       std::u16string(mrz1) + u'\r' + std::u16string(mrz2) + u'\r' + std::u16string(mrz3);
-  if (state.zoneText.ends_with(u'\r'))
-    state.zoneText.pop_back();
-  if (state.zoneText.starts_with(u'C'))
-    return ReadCard(state, mode);
+  if (state.zoneText.ends_with(u'\r')) state.zoneText.pop_back();
+  if (state.zoneText.starts_with(u'C')) return ReadCard(state, mode);
 
   ReadZoneFields(state);
   NormalizeCountry(state.nationality);

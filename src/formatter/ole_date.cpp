@@ -15,8 +15,7 @@ constexpr sys_days kDayZero = sys_days(1899y / December / 30);
 
 std::u16string Number(long value, int width) {
   std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width)
-    text.insert(0, width - text.size(), '0');
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), '0');
   return std::u16string(text.begin(), text.end());
 }
 
@@ -54,20 +53,17 @@ year_month_day DateOfDayNumber(std::int32_t day) {
 
 std::optional<std::int32_t> DayNumberRolling(long y, long m, long d) {
   constexpr long kLimit = 1'000'000;  // far beyond any date, small enough to add safely
-  if (std::abs(y) > kLimit || std::abs(m) > kLimit || std::abs(d) > kLimit)
-    return std::nullopt;
+  if (std::abs(y) > kLimit || std::abs(m) > kLimit || std::abs(d) > kLimit) return std::nullopt;
   // Whole years out of the month first, then the days from the first.
   const long monthIndex = m - 1;
   const long yearShift = monthIndex >= 0 ? monthIndex / 12 : -((11 - monthIndex) / 12);
   const long monthInYear = monthIndex - yearShift * 12 + 1;
-  if (y + yearShift < 99 || y + yearShift > 10000)
-    return std::nullopt;
+  if (y + yearShift < 99 || y + yearShift > 10000) return std::nullopt;
   const sys_days first = sys_days(year(static_cast<int>(y + yearShift)) /
                                   month(static_cast<unsigned>(monthInYear)) / 1);
   const sys_days date = first + days(d - 1);
   const int dateYear = static_cast<int>(year_month_day(date).year());
-  if (dateYear < 100 || dateYear > 9999)
-    return std::nullopt;
+  if (dateYear < 100 || dateYear > 9999) return std::nullopt;
   return static_cast<std::int32_t>((date - kDayZero).count());
 }
 
@@ -94,8 +90,7 @@ std::u16string FormatDate(std::int32_t day, std::u16string_view format) {
       continue;
     }
     if (c == u'\\') {
-      if (pos + 1 < format.size())
-        out.push_back(format[pos + 1]);
+      if (pos + 1 < format.size()) out.push_back(format[pos + 1]);
       pos += 2;
       continue;
     }
@@ -105,14 +100,10 @@ std::u16string FormatDate(std::int32_t day, std::u16string_view format) {
     switch (lower) {
       case u'd':
         used = std::min<size_t>(run, 5);
-        if (used <= 2)
-          out += Number(dayValue, static_cast<int>(used));
-        if (used == 3)
-          out += LocaleName("%a", date);
-        if (used == 4)
-          out += LocaleName("%A", date);
-        if (used == 5)
-          out += FormatDate(day, u"dd.mm.yyyy");
+        if (used <= 2) out += Number(dayValue, static_cast<int>(used));
+        if (used == 3) out += LocaleName("%a", date);
+        if (used == 4) out += LocaleName("%A", date);
+        if (used == 5) out += FormatDate(day, u"dd.mm.yyyy");
         break;
       case u'm':
         used = std::min<size_t>(run, 4);

@@ -19,16 +19,11 @@ Section MakeSection(std::u16string key, std::u16string_view body, const Formatte
   section.nameCase = state.nameCase;
   section.ansi = state.ansi;
   if (!key.empty()) {
-    if (TakeMarker(key, u"(UCASE)"))
-      section.nameCase = 0;
-    if (TakeMarker(key, u"(FCASE)"))
-      section.nameCase = 1;
-    if (TakeMarker(key, u"(LCASE)"))
-      section.nameCase = 2;
-    if (TakeMarker(key, u"(UNIC)"))
-      section.ansi = false;
-    if (TakeMarker(key, u"(ANSI)"))
-      section.ansi = true;
+    if (TakeMarker(key, u"(UCASE)")) section.nameCase = 0;
+    if (TakeMarker(key, u"(FCASE)")) section.nameCase = 1;
+    if (TakeMarker(key, u"(LCASE)")) section.nameCase = 2;
+    if (TakeMarker(key, u"(UNIC)")) section.ansi = false;
+    if (TakeMarker(key, u"(ANSI)")) section.ansi = true;
   }
   section.key = platform::TrimBlanks(key);
 
@@ -72,8 +67,7 @@ void ParseSections(std::u16string_view templateText, FormatterState& state) {
                       next == std::u16string::npos ? std::u16string::npos : next - keyEnd - 2);
       t = next == std::u16string::npos ? std::u16string() : t.substr(next);
     }
-    if (key == u"ALL")
-      key.clear();
+    if (key == u"ALL") key.clear();
     const bool isDefault = key.empty();
     Section section = MakeSection(std::move(key), body, state);
     if (isDefault) {
@@ -86,15 +80,13 @@ void ParseSections(std::u16string_view templateText, FormatterState& state) {
 
 void SelectSection(const std::vector<std::u16string>& titles, FormatterState& state) {
   state.sectionIndex = 0;
-  if (state.sections.size() < 2)
-    return;
+  if (state.sections.size() < 2) return;
   const platform::AnsiCodePage& codePage = platform::AnsiCodePage::Default();
   for (const std::u16string& title : titles) {
     // Titles are read as ANSI text of at most 255 characters.
     const std::u16string text =
         platform::TrimBlanks(codePage.Decode(codePage.Encode(title)).substr(0, 255));
-    if (text.empty())
-      continue;
+    if (text.empty()) continue;
     for (size_t i = 1; i < state.sections.size(); ++i) {
       if (text.find(state.sections[i].key) != std::u16string::npos) {
         state.sectionIndex = i;

@@ -24,8 +24,7 @@ Tavliner::~Tavliner() {
 }
 
 HRESULT Tavliner::QueryInterface(const platform::GUID& iid, void** object) {
-  if (object == nullptr)
-    return platform::E_POINTER;
+  if (object == nullptr) return platform::E_POINTER;
   if (iid == platform::IID_IUnknown || iid == platform::IID_IDispatch || iid == IID__Tavliner) {
     *object = static_cast<platform::IDispatch*>(this);
     AddRef();
@@ -41,8 +40,7 @@ std::uint32_t Tavliner::AddRef() {
 
 std::uint32_t Tavliner::Release() {
   const std::uint32_t left = --references_;
-  if (left == 0)
-    delete this;
+  if (left == 0) delete this;
   return left;
 }
 
@@ -50,12 +48,10 @@ HRESULT Tavliner::Invoke(std::int32_t memberId, std::span<const std::u16string> 
                          std::u16string* result) {
   switch (memberId) {
     case kGetMRZResult: {
-      if (args.size() != 5)
-        return platform::DISP_E_BADPARAMCOUNT;
+      if (args.size() != 5) return platform::DISP_E_BADPARAMCOUNT;
       FormatterState& state = ThreadFormatterState();
       FormatMrzResult(state, args[0], args[1], args[2], args[3], args[4], DeliveryMode::kReturn);
-      if (result != nullptr)
-        *result = state.result;
+      if (result != nullptr) *result = state.result;
       return platform::S_OK;
     }
     default:

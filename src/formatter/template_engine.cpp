@@ -15,13 +15,11 @@ constexpr std::u16string_view kClearKeys = u"{HOME}+{END}{DEL}";
 long LeadingNumber(std::u16string_view text) {
   std::string ascii;
   for (char16_t c : platform::TrimBlanks(text)) {
-    if (c > 0x7F)
-      break;
+    if (c > 0x7F) break;
     ascii.push_back(static_cast<char>(c));
   }
   const char* first = ascii.data();
-  if (!ascii.empty() && ascii[0] == '+')
-    ++first;
+  if (!ascii.empty() && ascii[0] == '+') ++first;
   long value = 0;
   std::from_chars(first, ascii.data() + ascii.size(), value);
   return value;
@@ -37,8 +35,7 @@ const Section& SelectedSection(const FormatterState& state) {
 bool FindToken(const std::u16string& text, std::u16string_view name, size_t from, size_t& start,
                size_t& close) {
   start = text.find(u"<" + std::u16string(name), from);
-  if (start == std::u16string::npos)
-    return false;
+  if (start == std::u16string::npos) return false;
   close = text.find(u'>', start + 1 + name.size());
   return close != std::u16string::npos;
 }
@@ -64,23 +61,19 @@ std::u16string DateReplacement(std::u16string_view options, std::int32_t day) {
                               static_cast<unsigned>(ymd.day()) + LeadingNumber(parts[2]));
     }
   }
-  if (format.empty())
-    format = u"ddddd";
-  if (day <= 0 || !date || *date <= 0)
-    return {};
+  if (format.empty()) format = u"ddddd";
+  if (day <= 0 || !date || *date <= 0) return {};
   return FormatDate(*date, format);
 }
 
 std::u16string MappedValue(std::u16string_view options, std::u16string_view value) {
-  if (options.empty())
-    return std::u16string(value);
+  if (options.empty()) return std::u16string(value);
   const auto textAfter = [&options](size_t at) {
     const size_t comma = options.find(u',', at);
     return std::u16string(options.substr(at, comma == options.npos ? options.npos : comma - at));
   };
   const std::u16string key = std::u16string(value) + u"=";
-  if (const size_t hit = options.find(key); hit != options.npos)
-    return textAfter(hit + key.size());
+  if (const size_t hit = options.find(key); hit != options.npos) return textAfter(hit + key.size());
   if (const size_t other = options.find(u"ZZZ="); other != options.npos)
     return textAfter(other + 4);
   return std::u16string(value);
@@ -90,11 +83,9 @@ std::u16string MappedValue(std::u16string_view options, std::u16string_view valu
 void ResolveBulgarianBlocks(std::u16string& text, bool bulgarian) {
   for (;;) {
     const size_t start = text.find(u"<IFBGR>");
-    if (start == std::u16string::npos)
-      return;
+    if (start == std::u16string::npos) return;
     const size_t end = text.find(u"<ENDBGR>", start);
-    if (end == std::u16string::npos)
-      return;
+    if (end == std::u16string::npos) return;
     const std::u16string inside = text.substr(start + 7, end - start - 7);
     const size_t split = inside.find(u"<NOBGR>");
     std::u16string chosen;
@@ -113,8 +104,7 @@ void SplitCyrillicRegion(FormatterState& state) {
   state.cyrRegion3.clear();
   const auto splitAtComma = [](std::u16string& head, std::u16string& tail) {
     const size_t comma = head.find(u',');
-    if (comma == std::u16string::npos)
-      return false;
+    if (comma == std::u16string::npos) return false;
     tail = head.substr(comma + 1);
     head.resize(comma);
     return true;
@@ -126,15 +116,11 @@ void SplitCyrillicRegion(FormatterState& state) {
 
 // The card number, or its first ("L") or last ("R") n characters.
 std::u16string CardNumberPart(std::u16string_view spec, const std::u16string& number) {
-  if (spec.size() < 2)
-    return number;
+  if (spec.size() < 2) return number;
   const long n = LeadingNumber(spec.substr(1));
-  if (n < 1 || n >= static_cast<long>(number.size()))
-    return number;
-  if (spec[0] == u'R')
-    return number.substr(number.size() - static_cast<size_t>(n));
-  if (spec[0] == u'L')
-    return number.substr(0, static_cast<size_t>(n));
+  if (n < 1 || n >= static_cast<long>(number.size())) return number;
+  if (spec[0] == u'R') return number.substr(number.size() - static_cast<size_t>(n));
+  if (spec[0] == u'L') return number.substr(0, static_cast<size_t>(n));
   return number;
 }
 
@@ -178,8 +164,7 @@ void FillFields(FormatterState& state, DeliveryMode mode) {
   ReplaceMappingPlaceholder(text, u"DNAT", state.issuingState);
   ReplaceMappingPlaceholder(text, u"NA2", state.nationalityAlpha2);
   ReplaceMappingPlaceholder(text, u"DOC", state.documentCode);
-  if (vehicle)
-    ReplaceMappingPlaceholder(text, u"VERC", state.registrationPrefix);
+  if (vehicle) ReplaceMappingPlaceholder(text, u"VERC", state.registrationPrefix);
 
   const std::array<std::pair<std::u16string_view, const std::u16string*>, 19> plain{{
       {u"<PIN>", &state.personalNumber},    {u"<FAM>", &state.surname},
@@ -212,8 +197,7 @@ void FillCardFields(FormatterState& state, DeliveryMode mode) {
   for (size_t from = 0;;) {
     const size_t start = text.find(u"<CNBR ", from);
     const size_t close = start == std::u16string::npos ? start : text.find(u'>', start);
-    if (close == std::u16string::npos)
-      break;
+    if (close == std::u16string::npos) break;
     const std::u16string token = text.substr(start, close + 1 - start);
     const std::u16string replacement =
         CardNumberPart(platform::TrimBlanks(std::u16string_view(token).substr(6, token.size() - 7)),

@@ -78,16 +78,14 @@ constexpr std::u16string_view kShortEndingStems =
 constexpr std::u16string_view kKeepsShortI = u" АОУЕИЯЮ";
 
 void ReplaceEnding(std::u16string& w, std::u16string_view ending, std::u16string_view with) {
-  if (w.ends_with(ending))
-    w.replace(w.size() - ending.size(), ending.size(), with);
+  if (w.ends_with(ending)) w.replace(w.size() - ending.size(), ending.size(), with);
 }
 
 }  // namespace
 
 std::u16string TransliterateWord(std::u16string_view word) {
   std::u16string w(word);
-  if (w.empty())
-    return w;
+  if (w.empty()) return w;
   ReplaceEnding(w, u"Y", u"И");
   if (w.size() >= 4) {
     ReplaceEnding(w, u"OFF", u"OV");
@@ -96,14 +94,12 @@ std::u16string TransliterateWord(std::u16string_view word) {
   for (const Replacement& group : kLetterGroups)
     platform::ReplaceAll(w, group.from, group.to);
   for (char16_t& c : w) {
-    if (c >= u'A' && c <= u'Z')
-      c = kLetterMap[c - u'A'];
+    if (c >= u'A' && c <= u'Z') c = kLetterMap[c - u'A'];
   }
   platform::ReplaceAll(w, u"ЙУ", u"Ю");
   platform::ReplaceAll(w, u"ЙА", u"Я");
   for (size_t i = 1; i < w.size(); ++i) {
-    if (w[i] == u'Й' && kKeepsShortI.find(w[i - 1]) == std::u16string_view::npos)
-      w[i] = u'Ь';
+    if (w[i] == u'Й' && kKeepsShortI.find(w[i - 1]) == std::u16string_view::npos) w[i] = u'Ь';
   }
   for (const Replacement& correction : kHardSignCorrections) {
     platform::ReplaceAll(w, correction.from, correction.to);
@@ -123,8 +119,7 @@ std::u16string TransliterateText(std::u16string_view text) {
   std::u16string out;
   std::u16string word;
   const auto flushWord = [&out, &word] {
-    if (word.empty())
-      return;
+    if (word.empty()) return;
     const std::u16string upper = platform::AsciiUpper(word);
     std::u16string converted = TransliterateWord(upper);
     if (upper != word) {

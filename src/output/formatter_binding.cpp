@@ -7,8 +7,7 @@ namespace korvane {
 
 std::filesystem::path FormatterFolder() {
   if (const auto clsid = platform::ClassIdFromProgId(kFormatterProgId)) {
-    if (const auto library = platform::LibraryOfClass(*clsid))
-      return library->parent_path();
+    if (const auto library = platform::LibraryOfClass(*clsid)) return library->parent_path();
   }
   std::error_code error;
   return std::filesystem::current_path(error);
@@ -26,8 +25,7 @@ std::u16string RunFormatter(const tSettings& settings, std::u16string_view text,
   const std::u16string args[] = {u"", u"", std::u16string(zone.line1), std::u16string(zone.line2),
                                  std::u16string(zone.line3)};
   std::u16string result;
-  if (platform::Failed(formatter->Invoke(kGetMRZResultMember, args, &result)))
-    return {};
+  if (platform::Failed(formatter->Invoke(kGetMRZResultMember, args, &result))) return {};
   return result;
 }
 

@@ -16,10 +16,8 @@ std::string OptionsFileContent(const tSettings& settings, std::u16string_view te
   out.reserve(out.size() + text.size() + text.size() / 8);
   for (char16_t c : text) {
     const std::uint8_t byte = ToSingleByte(c);
-    if (byte == '\r')
-      continue;
-    if (byte == '\n')
-      out.push_back('\r');
+    if (byte == '\r') continue;
+    if (byte == '\n') out.push_back('\r');
     out.push_back(static_cast<char>(byte));
   }
   return out;
@@ -29,10 +27,8 @@ bool WriteOptionsFile(const tSettings& settings, std::u16string_view text,
                       const std::filesystem::path& folder, platform::Desktop& desktop) {
   const std::string content = OptionsFileContent(settings, text);
   std::ofstream file(folder / kOptionsFileName, std::ios::binary | std::ios::trunc);
-  if (file)
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-  if (file)
-    file.close();
+  if (file) file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  if (file) file.close();
   if (!file) {
     desktop.ShowMessage(u"The file \"Options.ini\" can Not be opened!", u"File Open Error",
                         platform::MessageIcon::kError);

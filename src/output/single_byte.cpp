@@ -3,8 +3,7 @@
 namespace korvane {
 
 std::uint8_t ToSingleByte(char16_t c) {
-  if (c <= 1000)
-    return static_cast<std::uint8_t>(c & 0xFF);
+  if (c <= 1000) return static_cast<std::uint8_t>(c & 0xFF);
   // А..Ъ and а..ъ sit 848 below in Windows-1251.
   if ((c >= u'А' && c <= u'Ъ') || (c >= u'а' && c <= u'ъ'))
     return static_cast<std::uint8_t>(c - 848);

@@ -28,10 +28,8 @@ class IconvHandle {
     size_t inLeft = 1;
     char* outPtr = reinterpret_cast<char*>(out);
     size_t outLeft = sizeof(out);
-    if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
-      return false;
-    if (sizeof(out) - outLeft != sizeof(char16_t))
-      return false;
+    if (iconv(handle_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) return false;
+    if (sizeof(out) - outLeft != sizeof(char16_t)) return false;
     unit = out[0];
     return true;
   }

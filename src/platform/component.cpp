@@ -16,16 +16,14 @@ std::optional<GUID> ParseGuid(std::string_view text) {
   if (text.size() == 38 && text.front() == '{' && text.back() == '}') {
     text = text.substr(1, 36);
   }
-  if (text.size() != 36)
-    return std::nullopt;
+  if (text.size() != 36) return std::nullopt;
   // 32 hexadecimal digits with hyphens after the 8th, 12th, 16th and 20th.
   std::uint8_t bytes[16] = {};
   size_t digit = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (i == 8 || i == 13 || i == 18 || i == 23) {
-      if (c != '-')
-        return std::nullopt;
+      if (c != '-') return std::nullopt;
       continue;
     }
     int value;

@@ -119,8 +119,7 @@ class ComPtr {
     return reinterpret_cast<void**>(&p_);
   }
   void Reset() {
-    if (p_ != nullptr)
-      std::exchange(p_, nullptr)->Release();
+    if (p_ != nullptr) std::exchange(p_, nullptr)->Release();
   }
 
  private:

@@ -18,8 +18,7 @@ namespace {
 std::optional<std::string> ReadFirstLine(const fs::path& path) {
   std::ifstream in(path);
   std::string line;
-  if (!in || !std::getline(in, line))
-    return std::nullopt;
+  if (!in || !std::getline(in, line)) return std::nullopt;
   return line;
 }
 
@@ -29,8 +28,7 @@ std::map<std::string, std::string> ReadKeyValues(const fs::path& path) {
   std::ifstream in(path);
   for (std::string line; std::getline(in, line);) {
     const size_t equals = line.find('=');
-    if (equals != std::string::npos)
-      values[line.substr(0, equals)] = line.substr(equals + 1);
+    if (equals != std::string::npos) values[line.substr(0, equals)] = line.substr(equals + 1);
   }
   return values;
 }
@@ -48,11 +46,9 @@ void* LoadLibraryOnce(const fs::path& library) {
   static std::map<fs::path, void*> loaded;
   std::lock_guard lock(mutex);
   const auto hit = loaded.find(library);
-  if (hit != loaded.end())
-    return hit->second;
+  if (hit != loaded.end()) return hit->second;
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle != nullptr)
-    loaded.emplace(library, handle);
+  if (handle != nullptr) loaded.emplace(library, handle);
   return handle;
 }
 
@@ -73,12 +69,10 @@ std::vector<fs::path> RegistryRoots() {
 }
 
 std::optional<GUID> ClassIdFromProgId(const std::string& progId) {
-  if (!IsSafeName(progId))
-    return std::nullopt;
+  if (!IsSafeName(progId)) return std::nullopt;
   for (const fs::path& root : RegistryRoots()) {
     if (const auto line = ReadFirstLine(root / "progid" / progId)) {
-      if (const auto clsid = ParseGuid(*line))
-        return clsid;
+      if (const auto clsid = ParseGuid(*line)) return clsid;
     }
   }
   return std::nullopt;
@@ -88,15 +82,13 @@ std::optional<fs::path> LibraryOfClass(const GUID& clsid) {
   for (const fs::path& root : RegistryRoots()) {
     const auto values = ReadKeyValues(root / "clsid" / ToString(clsid));
     const auto library = values.find("library");
-    if (library != values.end() && !library->second.empty())
-      return fs::path(library->second);
+    if (library != values.end() && !library->second.empty()) return fs::path(library->second);
   }
   return std::nullopt;
 }
 
 HRESULT RegisterClass(const GUID& clsid, const std::string& progId, const fs::path& library) {
-  if (!IsSafeName(progId))
-    return E_INVALIDARG;
+  if (!IsSafeName(progId)) return E_INVALIDARG;
   const fs::path root = RegistryRoots().front();
   std::error_code error;
   fs::create_directories(root / "progid", error);
@@ -111,8 +103,7 @@ HRESULT RegisterClass(const GUID& clsid, const std::string& progId, const fs::pa
 }
 
 HRESULT UnregisterClass(const GUID& clsid, const std::string& progId) {
-  if (!IsSafeName(progId))
-    return E_INVALIDARG;
+  if (!IsSafeName(progId)) return E_INVALIDARG;
   const fs::path root = RegistryRoots().front();
   std::error_code error;
   fs::remove(root / "progid" / progId, error);
@@ -123,36 +114,28 @@ HRESULT UnregisterClass(const GUID& clsid, const std::string& progId) {
 }
 
 HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object) {
-  if (object == nullptr)
-    return E_POINTER;
+  if (object == nullptr) return E_POINTER;
   *object = nullptr;
   const auto clsid = ClassIdFromProgId(progId);
-  if (!clsid)
-    return CO_E_CLASSSTRING;
+  if (!clsid) return CO_E_CLASSSTRING;
   const auto library = LibraryOfClass(*clsid);
-  if (!library)
-    return REGDB_E_CLASSNOTREG;
+  if (!library) return REGDB_E_CLASSNOTREG;
   void* handle = LoadLibraryOnce(*library);
-  if (handle == nullptr)
-    return CO_E_DLLNOTFOUND;
+  if (handle == nullptr) return CO_E_DLLNOTFOUND;
   const auto getClassObject =
       reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
-  if (getClassObject == nullptr)
-    return CO_E_ERRORINDLL;
+  if (getClassObject == nullptr) return CO_E_ERRORINDLL;
 
   ComPtr<IClassFactory> factory;
   HRESULT hr = getClassObject(*clsid, IID_IClassFactory, factory.Receive());
-  if (Failed(hr))
-    return hr;
-  if (!factory)
-    return E_FAIL;
+  if (Failed(hr)) return hr;
+  if (!factory) return E_FAIL;
   return factory->CreateInstance(nullptr, iid, object);
 }
 
 fs::path ModulePath(const void* address) {
   Dl_info info{};
-  if (dladdr(address, &info) == 0 || info.dli_fname == nullptr)
-    return {};
+  if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
   std::error_code error;
   const fs::path path = fs::canonical(info.dli_fname, error);
   return error ? fs::path(info.dli_fname) : path;

@@ -12,13 +12,11 @@ namespace korvane::platform {
 bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes) {
   std::string temporary = path.string() + ".XXXXXX";
   const int fd = mkstemp(temporary.data());
-  if (fd < 0)
-    return false;
+  if (fd < 0) return false;
   bool written = fchmod(fd, 0644) == 0;
   for (size_t done = 0; written && done < bytes.size();) {
     const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0)
-      written = false;
+    if (n <= 0) written = false;
     done += n > 0 ? static_cast<size_t>(n) : 0;
   }
   written = written && fsync(fd) == 0;

@@ -7,10 +7,14 @@
 
 namespace korvane::platform {
 
+std::optional<std::u16string> ForegroundTitleOverride() {
+  const char* title = std::getenv(kForegroundTitleVariable);
+  if (title == nullptr) return std::nullopt;
+  return Utf8ToUtf16(title);
+}
+
 std::vector<std::u16string> ForegroundWindowTitles() {
-  if (const char* title = std::getenv(kForegroundTitleVariable); title != nullptr) {
-    return {Utf8ToUtf16(title)};
-  }
+  if (auto title = ForegroundTitleOverride()) return {*title};
   return X11ForegroundWindowTitles();
 }
 

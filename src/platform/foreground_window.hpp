@@ -2,6 +2,7 @@
 // target application asks for it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@ namespace korvane::platform {
 // The environment variable that names the title of "the window in front"
 // instead of the desktop (the command line's --title).
 inline constexpr char kForegroundTitleVariable[] = "KORVANE_FOREGROUND_TITLE";
+
+// The title named by the environment variable, if it is set.
+std::optional<std::u16string> ForegroundTitleOverride();
 
 // The titles of the window in front and then of its first child, its first
 // child's first child, and so on; empty where there is no desktop.

@@ -28,8 +28,7 @@ void ShowSystemMessage(std::u16string_view text, std::u16string_view caption, Me
   // The program's own hook, if it exports one; else ours.
   auto hook = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "KorvaneSystemDesktop"));
   Desktop* desktop = hook != nullptr ? hook() : KorvaneSystemDesktop();
-  if (desktop == nullptr)
-    desktop = KorvaneSystemDesktop();
+  if (desktop == nullptr) desktop = KorvaneSystemDesktop();
   if (desktop != nullptr) {
     desktop->ShowMessage(text, caption, icon);
     return;

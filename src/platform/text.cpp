@@ -39,8 +39,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 // surrogates and values above U+10FFFF.
 char32_t DecodeUtf8(std::string_view s, size_t& i) {
   const auto lead = static_cast<unsigned char>(s[i++]);
-  if (lead < 0x80)
-    return lead;
+  if (lead < 0x80) return lead;
   int extra;
   char32_t cp;
   char32_t minimum;
@@ -54,12 +53,10 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return kReplacement;
   }
   for (int k = 0; k < extra; ++k) {
-    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-      return kReplacement;
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return kReplacement;
     cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-    return kReplacement;
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
   return cp;
 }
 
@@ -103,15 +100,13 @@ std::u16string AsciiLower(std::u16string_view text) {
 
 std::u16string TrimBlanks(std::u16string_view text) {
   const auto first = text.find_first_not_of(u' ');
-  if (first == std::u16string_view::npos)
-    return {};
+  if (first == std::u16string_view::npos) return {};
   const auto last = text.find_last_not_of(u' ');
   return std::u16string(text.substr(first, last - first + 1));
 }
 
 int ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
-  if (from.empty())
-    return 0;
+  if (from.empty()) return 0;
   int count = 0;
   std::u16string out;
   size_t start = 0;

@@ -7,31 +7,10 @@
 #include <memory>
 
 #include "platform/text.hpp"
+#include "platform/x11_util.hpp"
 
 namespace korvane::platform {
 namespace {
-
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
-
-// Windows may vanish while we look at them; their errors are expected.
-class IgnoreXErrors {
- public:
-  explicit IgnoreXErrors(Display* display) : display_(display) {
-    XSync(display_, False);
-    previous_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  }
-  ~IgnoreXErrors() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
-
- private:
-  Display* display_;
-  XErrorHandler previous_;
-};
 
 // The first item of a property, or nothing.
 template <typename Item>
@@ -47,8 +26,7 @@ bool ReadProperty(Display* display, Window window, Atom property, Atom type, Ite
     return false;
   }
   std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-  if (actualType != type || count == 0)
-    return false;
+  if (actualType != type || count == 0) return false;
   if (text != nullptr) {
     text->assign(reinterpret_cast<char*>(data), count);
   } else {
@@ -65,8 +43,7 @@ std::u16string WindowTitle(Display* display, Window window) {
     return Utf8ToUtf16(utf8);
   }
   XTextProperty property{};
-  if (XGetWMName(display, window, &property) == 0 || property.value == nullptr)
-    return {};
+  if (XGetWMName(display, window, &property) == 0 || property.value == nullptr) return {};
   std::u16string title;
   char** list = nullptr;
   int count = 0;
@@ -82,10 +59,8 @@ Window Parent(Display* display, Window window) {
   Window root = None, parent = None;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
-    return None;
-  if (children != nullptr)
-    XFree(children);
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return None;
+  if (children != nullptr) XFree(children);
   return parent == root ? None : parent;
 }
 
@@ -94,11 +69,9 @@ Window FirstChild(Display* display, Window window) {
   Window root = None, parent = None;
   Window* children = nullptr;
   unsigned int count = 0;
-  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
-    return None;
+  if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) return None;
   const Window first = count > 0 ? children[count - 1] : None;
-  if (children != nullptr)
-    XFree(children);
+  if (children != nullptr) XFree(children);
   return first;
 }
 
@@ -112,32 +85,33 @@ Window ActiveWindow(Display* display) {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
-  if (focus == None || focus == PointerRoot)
-    return None;
+  if (focus == None || focus == PointerRoot) return None;
   // Up to the top-level window, the one that carries the title.
   for (Window up = focus; up != None; up = Parent(display, up)) {
     focus = up;
-    if (!WindowTitle(display, up).empty())
-      break;
+    if (!WindowTitle(display, up).empty()) break;
   }
   return focus;
 }
 
 }  // namespace
 
-std::vector<std::u16string> X11ForegroundWindowTitles() {
-  DisplayPtr display(XOpenDisplay(nullptr));
-  if (!display)
-    return {};
-  IgnoreXErrors ignore(display.get());
+std::vector<std::u16string> X11ForegroundWindowTitles(Display* display) {
+  XErrorTrap trap(display);
   std::vector<std::u16string> titles;
   constexpr int kMaxDepth = 16;
-  Window window = ActiveWindow(display.get());
+  Window window = ActiveWindow(display);
   for (int depth = 0; window != None && depth < kMaxDepth; ++depth) {
-    titles.push_back(WindowTitle(display.get(), window));
-    window = FirstChild(display.get(), window);
+    titles.push_back(WindowTitle(display, window));
+    window = FirstChild(display, window);
   }
   return titles;
+}
+
+std::vector<std::u16string> X11ForegroundWindowTitles() {
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) return {};
+  return X11ForegroundWindowTitles(display.get());
 }
 
 }  // namespace korvane::platform

@@ -8,15 +8,12 @@ void ParseMagneticStripe(std::u16string_view track, DocumentRecord& record) {
   record.familyName.clear();
   record.givenNames.clear();
   const size_t first = track.find(u'^');
-  if (first == std::u16string_view::npos || first == 0)
-    return;
+  if (first == std::u16string_view::npos || first == 0) return;
   const size_t second = track.find(u'^', first + 1);
-  if (second == std::u16string_view::npos || second == first + 1)
-    return;
+  if (second == std::u16string_view::npos || second == first + 1) return;
 
   const std::u16string_view cardName = track.substr(first + 1, second - first - 1);
-  if (cardName.front() == u'/')
-    return;
+  if (cardName.front() == u'/') return;
   const size_t slash = cardName.find(u'/');
   if (slash == std::u16string_view::npos) {
     record.givenNames = platform::TrimBlanks(cardName);  // no family name

@@ -44,8 +44,7 @@ std::u16string CleanMessage(std::u16string_view message) {
   std::u16string cleaned;
   cleaned.reserve(message.size());
   for (char16_t c : message) {
-    if (Keeps(c))
-      cleaned.push_back(c);
+    if (Keeps(c)) cleaned.push_back(c);
   }
   return cleaned;
 }
@@ -55,10 +54,8 @@ MessageLines SplitMessageLines(std::u16string_view cleaned) {
   size_t start = 0;
   while (start <= cleaned.size()) {
     size_t end = cleaned.find_first_of(u"\r\n", start);
-    if (end == std::u16string_view::npos)
-      end = cleaned.size();
-    if (end > start)
-      lines.emplace_back(cleaned.substr(start, end - start));
+    if (end == std::u16string_view::npos) end = cleaned.size();
+    if (end > start) lines.emplace_back(cleaned.substr(start, end - start));
     start = end + 1;
   }
   return lines;
@@ -68,12 +65,9 @@ std::int32_t ClassifyDocument(std::u16string_view line1, std::int32_t previous) 
   if (line1.starts_with(u'I')) {
     return line1.size() >= 5 && line1.substr(2, 3) == u"BGR" ? kKindBulgarianId : kKindIdCard;
   }
-  if (line1.starts_with(u'M'))
-    return kKindVehicle;
-  if (line1.starts_with(u'P'))
-    return kKindPassport;
-  if (line1.size() >= 2 && line1[1] == u'B')
-    return kKindMagneticCard;
+  if (line1.starts_with(u'M')) return kKindVehicle;
+  if (line1.starts_with(u'P')) return kKindPassport;
+  if (line1.size() >= 2 && line1[1] == u'B') return kKindMagneticCard;
   return previous;
 }
 
@@ -93,10 +87,8 @@ RecognizedMessage RecognizeMessage(std::u16string_view message, std::int32_t& do
     return result;
   }
   result.document.line1 = lines[0];
-  if (lines.size() >= 2)
-    result.document.line2 = lines[1];
-  if (lines.size() >= 3)
-    result.document.line3 = lines[2];
+  if (lines.size() >= 2) result.document.line2 = lines[1];
+  if (lines.size() >= 3) result.document.line3 = lines[2];
 
   docKind = ClassifyDocument(result.document.line1, docKind);
   CheckDocument(docKind, lines, result);

@@ -33,8 +33,7 @@ void CorrectRanges(std::u16string& line, std::initializer_list<Range> ranges) {
 void TestCheckDigit(std::u16string_view segment, const std::u16string& line, size_t position,
                     std::int32_t& defects) {
   const auto expected = static_cast<char16_t>(u'0' + MrzCheckDigit(segment));
-  if (position >= line.size() || line[position] != expected)
-    ++defects;
+  if (position >= line.size() || line[position] != expected) ++defects;
 }
 
 // Cuts a line that is too long and counts that once.
@@ -46,8 +45,7 @@ void CutToLength(std::u16string& line, size_t length, std::int32_t& defects) {
 }
 
 void CountIfEmpty(const std::u16string& text, std::int32_t& defects) {
-  if (text.empty())
-    ++defects;
+  if (text.empty()) ++defects;
 }
 
 std::u16string WithoutSeparators(std::u16string_view line) {
@@ -64,8 +62,7 @@ std::u16string WithoutFillers(std::u16string text) {
 // A part of a line with its fillers removed; empty when the line is too
 // short to hold it.
 std::u16string Part(const std::u16string& line, size_t minimumLength, Range range) {
-  if (line.size() < minimumLength)
-    return {};
+  if (line.size() < minimumLength) return {};
   return WithoutFillers(Join(line, {range}));
 }
 
@@ -91,8 +88,7 @@ void CheckIdCardMrz(const MessageLines& lines, std::int32_t& defects) {
   }
   CountIfEmpty(a, defects);
   CountIfEmpty(b, defects);
-  if (threeLines)
-    CountIfEmpty(c, defects);
+  if (threeLines) CountIfEmpty(c, defects);
 }
 
 void CheckBulgarianIdMrz(const MessageLines& lines, std::int32_t& defects) {
@@ -136,8 +132,7 @@ void CheckPassportMrz(const MessageLines& lines, std::int32_t& defects) {
     return;
   }
   std::u16string a = PrepareMrzLine(LineFromEnd(lines, 2));
-  if (a.size() < 44)
-    ++defects;
+  if (a.size() < 44) ++defects;
   CutToLength(a, 44, defects);
 
   std::u16string b = PrepareMrzLine(LineFromEnd(lines, 1));
@@ -164,15 +159,13 @@ void CheckVehicleMrz(const MessageLines& lines, std::int32_t& defects) {
     return;
   }
   std::u16string a = PrepareMrzLine(LineFromEnd(lines, 3));
-  if (a.size() >= 18)
-    LettersToDigits(a, 5, 16);
+  if (a.size() >= 18) LettersToDigits(a, 5, 16);
   if (a.size() >= 26) {
     std::u16string plate = a.substr(17, 8);
     CorrectPlate(plate);
     a.replace(17, 8, plate);
   }
-  if (a.size() != 30)
-    ++defects;
+  if (a.size() != 30) ++defects;
   a.resize(std::min<size_t>(a.size(), 30));
 
   std::u16string b = PrepareMrzLine(LineFromEnd(lines, 2));
@@ -183,13 +176,11 @@ void CheckVehicleMrz(const MessageLines& lines, std::int32_t& defects) {
   std::u16string tail = b.substr(b.size() - std::min<size_t>(b.size(), 13));
   LettersToDigits(tail);
   b = b.substr(0, 17) + tail;
-  if (b.size() != 30)
-    ++defects;
+  if (b.size() != 30) ++defects;
   b.resize(std::min<size_t>(b.size(), 30));
 
   std::u16string c = PrepareMrzLine(LineFromEnd(lines, 1));
-  if (c.size() != 30)
-    ++defects;
+  if (c.size() != 30) ++defects;
   c.resize(std::min<size_t>(c.size(), 30));
 
   if (a.size() >= 26) {

@@ -85,8 +85,7 @@ std::u16string PrepareMrzLine(std::u16string_view line) {
 }
 
 void LettersToDigits(std::u16string& text, size_t position) {
-  if (position < text.size())
-    text[position] = DigitForLetter(text[position]);
+  if (position < text.size()) text[position] = DigitForLetter(text[position]);
 }
 
 void LettersToDigits(std::u16string& text) {
@@ -99,8 +98,7 @@ void LettersToDigits(std::u16string& text, size_t first, size_t last) {
 }
 
 void CorrectPlate(std::u16string& plate) {
-  if (plate.size() != 8)
-    return;
+  if (plate.size() != 8) return;
   // A filler at the end marks the 7-character form: letter, four digits,
   // two letters; otherwise two letters, four digits, two letters.
   static constexpr size_t kSevenLetters[] = {0, 5, 6};

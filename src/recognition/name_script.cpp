@@ -24,8 +24,7 @@ constexpr std::array<Letters, 28> kLetters{{
 // Y starts a syllable (Й) at the beginning, after a blank or after a vowel;
 // elsewhere it softens the consonant before it (Ь).
 bool YStartsSyllable(const std::u16string& output) {
-  if (output.empty())
-    return true;
+  if (output.empty()) return true;
   return std::u16string_view(u" АЪОУЕИЮЯ").find(output.back()) != std::u16string_view::npos;
 }
 
@@ -46,8 +45,7 @@ std::u16string LatinToCyrillic(std::u16string_view latin) {
         break;
       }
     }
-    if (matched)
-      continue;
+    if (matched) continue;
     if (text[i] == u'Y') {
       out.push_back(YStartsSyllable(out) ? u'Й' : u'Ь');
     } else {
@@ -65,8 +63,7 @@ std::u16string ApplyNameCase(std::u16string_view value, std::int32_t script, std
       return platform::AsciiUpper(out);
     case 1:
       out = platform::AsciiLower(out);
-      if (!out.empty())
-        out[0] = platform::AsciiToUpper(out[0]);
+      if (!out.empty()) out[0] = platform::AsciiToUpper(out[0]);
       return out;
     case 2:
       return platform::AsciiLower(out);

@@ -13,8 +13,7 @@ std::u16string MappedText(std::u16string_view body, std::u16string_view value) {
   size_t pos = 0;
   while (pos < body.size()) {
     const size_t equals = body.find(u'=', pos);
-    if (equals == std::u16string_view::npos)
-      break;
+    if (equals == std::u16string_view::npos) break;
     const size_t comma = body.find(u',', equals + 1);
     // The last pair's text runs up to the closing ">".
     const size_t textEnd = comma == std::u16string_view::npos ? body.size() - 1 : comma;
@@ -22,8 +21,7 @@ std::u16string MappedText(std::u16string_view body, std::u16string_view value) {
     if (platform::AsciiUpper(key) == wanted) {
       result += platform::TrimBlanks(body.substr(equals + 1, textEnd - (equals + 1)));
     }
-    if (comma == std::u16string_view::npos)
-      break;
+    if (comma == std::u16string_view::npos) break;
     pos = comma + 1;
   }
   return result;
@@ -37,8 +35,7 @@ void ReplacePlaceholder(std::u16string& text, std::u16string_view placeholder,
 
   // The mapping opens with the placeholder without its ">" and a blank.
   const std::u16string_view opening = placeholder.substr(0, placeholder.size() - 1);
-  if (opening.empty())
-    return;
+  if (opening.empty()) return;
   size_t searchFrom = 0;
   for (;;) {
     const size_t start = text.find(opening, searchFrom);
@@ -47,8 +44,7 @@ void ReplacePlaceholder(std::u16string& text, std::u16string_view placeholder,
       return;
     }
     const size_t close = text.find(u'>', bodyStart);
-    if (close == std::u16string::npos)
-      return;
+    if (close == std::u16string::npos) return;
 
     const std::u16string mapping = text.substr(start, close - start + 1);
     const std::u16string replacement =
@@ -57,8 +53,7 @@ void ReplacePlaceholder(std::u16string& text, std::u16string_view placeholder,
 
     // Go on from where this mapping's ">" stood; a replacement that shortened
     // the text may leave a later mapping untouched.
-    if (close + 1 >= text.size())
-      return;
+    if (close + 1 >= text.size()) return;
     searchFrom = close - 1;
   }
 }

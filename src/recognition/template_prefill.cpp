@@ -22,12 +22,10 @@ std::u16string FillTemplate(const DocumentRecord& record, std::u16string_view te
                             std::int32_t kind, std::int32_t cyrname, std::int32_t ucase) {
   std::u16string text(templateText);
   TidyBrackets(text);
-  if (kind != kKindMagneticCard)
-    return text;
+  if (kind != kKindMagneticCard) return text;
 
   const size_t cardPart = text.find(kCardMark);
-  if (cardPart == std::u16string::npos)
-    return {};
+  if (cardPart == std::u16string::npos) return {};
   text.erase(0, cardPart);
   std::erase_if(text, [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; });
 

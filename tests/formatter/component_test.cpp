@@ -87,8 +87,7 @@ TEST_F(TavlinComponent, EveryFailureOfCreationIsItsOwnResult) {
   const auto writeClass = [&](const std::string& progId, const std::string& clsid,
                               const std::string& classFile) {
     test::WriteFileBytes(registry / "progid" / progId, clsid + "\n");
-    if (!classFile.empty())
-      test::WriteFileBytes(registry / "clsid" / clsid, classFile);
+    if (!classFile.empty()) test::WriteFileBytes(registry / "clsid" / clsid, classFile);
   };
   writeClass("Test.NoClass", "{00000000-0000-0000-0000-0000000000A1}", "");
   writeClass("Test.NoLibrary", "{00000000-0000-0000-0000-0000000000A2}",

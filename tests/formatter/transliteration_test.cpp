@@ -77,8 +77,7 @@ TEST(TransliterateText, PublicNamePairsMostlyComeBack) {
     const std::u16string latin = platform::Utf8ToUtf16(pair["latin"].get<std::string>());
     const std::u16string cyrillic = platform::Utf8ToUtf16(pair["cyrillic"].get<std::string>());
     ++total;
-    if (TransliterateText(latin) == cyrillic)
-      ++matched;
+    if (TransliterateText(latin) == cyrillic) ++matched;
   }
   RecordProperty("matched", matched);
   RecordProperty("total", total);

@@ -29,18 +29,15 @@ bool HasCorrectableLetter(const std::u16string& line,
     std::u16string part = line.substr(first, last - first + 1);
     const std::u16string original = part;
     LettersToDigits(part);
-    if (part != original)
-      return true;
+    if (part != original) return true;
   }
   return false;
 }
 
 bool AllChecksPass(const nlohmann::json& check, std::initializer_list<const char*> names) {
-  if (!check.is_object())
-    return false;
+  if (!check.is_object()) return false;
   for (const char* name : names) {
-    if (!check.contains(name) || check[name] != true)
-      return false;
+    if (!check.contains(name) || check[name] != true) return false;
   }
   return true;
 }
@@ -48,8 +45,7 @@ bool AllChecksPass(const nlohmann::json& check, std::initializer_list<const char
 TEST(PeerSamples, CheckDigitVectorsAgree) {
   int compared = 0;
   for (const auto& c : PeerCases()) {
-    if (c["format"] != "CHECK_DIGIT")
-      continue;
+    if (c["format"] != "CHECK_DIGIT") continue;
     const std::string input = c["expected"]["input"];
     const std::string computed = c["expected"]["computed"];
     EXPECT_EQ(MrzCheckDigit(platform::Utf8ToUtf16(input)), computed[0] - '0') << input;
@@ -63,11 +59,9 @@ TEST(PeerSamples, CheckDigitVectorsAgree) {
 TEST(PeerSamples, SoundPassportsCountNoDefect) {
   int compared = 0;
   for (const auto& c : PeerCases()) {
-    if (c["format"] != "TD3" || c["lines"].size() != 2)
-      continue;
+    if (c["format"] != "TD3" || c["lines"].size() != 2) continue;
     const MessageLines lines = LinesOf(c);
-    if (lines[1].size() != 44 || lines[1][42] == u'<')
-      continue;
+    if (lines[1].size() != 44 || lines[1][42] == u'<') continue;
     if (!AllChecksPass(c["icao_check"], {"document_number", "birth_date", "expiry_date",
                                          "personal_number", "composite"})) {
       continue;
@@ -85,11 +79,9 @@ TEST(PeerSamples, SoundPassportsCountNoDefect) {
 TEST(PeerSamples, SoundThreeLineCardsCountNoDefectAsBulgarianCards) {
   int compared = 0;
   for (const auto& c : PeerCases()) {
-    if (c["format"] != "TD1" || c["lines"].size() != 3)
-      continue;
+    if (c["format"] != "TD1" || c["lines"].size() != 3) continue;
     MessageLines lines = LinesOf(c);
-    if (lines[0].size() != 30 || lines[1].size() != 30)
-      continue;
+    if (lines[0].size() != 30 || lines[1].size() != 30) continue;
     // A long document number continues past its filler check digit, and
     // letters where our check corrects OCR confusions change the digits:
     // both are read differently by design.

@@ -17,11 +17,9 @@ FormatterFolder::FormatterFolder(bool registered) {
   }
   setenv("KORVANE_REGISTRY", registry().c_str(), 1);
   unsetenv("KORVANE_FOREGROUND_TITLE");
-  if (!registered)
-    return;
+  if (!registered) return;
   const ProcessResult result = RunProcess(BuiltProgram("korvane-regsvr"), {library()});
-  if (result.exitCode != 0)
-    throw std::runtime_error("korvane-regsvr failed: " + result.err);
+  if (result.exitCode != 0) throw std::runtime_error("korvane-regsvr failed: " + result.err);
 }
 
 FormatterFolder::~FormatterFolder() {

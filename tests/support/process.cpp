@@ -14,6 +14,24 @@ std::string BuiltProgram(const std::string& name) {
   return std::string(KORVANE_BIN_DIR) + "/" + name;
 }
 
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args) {
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+}
+
+ChildProcess::~ChildProcess() {
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input) {
   int in[2], out[2], err[2];
@@ -21,8 +39,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     throw std::runtime_error("pipe failed");
   }
   const pid_t pid = fork();
-  if (pid < 0)
-    throw std::runtime_error("fork failed");
+  if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     dup2(in[0], 0);
     dup2(out[1], 1);
@@ -52,23 +69,19 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   char buffer[65536];
   while (outOpen || errOpen) {
     pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {inFd, POLLOUT, 0}};
-    if (!outOpen)
-      fds[0].fd = -1;
-    if (!errOpen)
-      fds[1].fd = -1;
+    if (!outOpen) fds[0].fd = -1;
+    if (!errOpen) fds[1].fd = -1;
     poll(fds, 3, -1);
     if (fds[2].revents != 0) {
       const ssize_t n = write(inFd, input.data() + written, input.size() - written);
-      if (n > 0)
-        written += static_cast<size_t>(n);
+      if (n > 0) written += static_cast<size_t>(n);
       if (n <= 0 || written == input.size()) {
         close(inFd);
         inFd = -1;
       }
     }
     for (int k = 0; k < 2; ++k) {
-      if (fds[k].revents == 0)
-        continue;
+      if (fds[k].revents == 0) continue;
       const ssize_t n = read(fds[k].fd, buffer, sizeof buffer);
       if (n > 0) {
         (k == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
@@ -77,8 +90,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
       }
     }
   }
-  if (inFd >= 0)
-    close(inFd);
+  if (inFd >= 0) close(inFd);
   close(out[0]);
   close(err[0]);
   int status = 0;

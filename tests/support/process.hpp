@@ -17,6 +17,18 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = "");
 
+// A program running beside the test; ended (SIGTERM) with the object.
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& program, const std::vector<std::string>& args);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+ private:
+  int pid_ = -1;
+};
+
 // The path of a program built into the output folder.
 std::string BuiltProgram(const std::string& name);
 

@@ -18,8 +18,7 @@ std::optional<Arguments> ParseArguments(const std::vector<std::string>& args,
     if (flagNames.contains(arg)) {
       parsed.flags.insert(arg);
     } else if (valueNames.contains(arg)) {
-      if (i + 1 >= args.size())
-        return std::nullopt;
+      if (i + 1 >= args.size()) return std::nullopt;
       parsed.values[arg] = args[++i];
     } else if (arg.size() > 1 && arg[0] == '-') {
       return std::nullopt;  // "-" alone names standard input

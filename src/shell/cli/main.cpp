@@ -12,13 +12,15 @@ namespace {
 constexpr char kUsage[] =
     "usage: korvane-cli check [--frames] [--chunk N] [FILE]\n"
     "       korvane-cli render --template FILE [--cyrname N] [--ucase N] [--charset N] "
-    "[--msgexp N] [--title TEXT] [FILE]";
+    "[--msgexp N] [--title TEXT] [FILE]\n"
+    "       korvane-cli keys [--title TEXT] [--type] [FILE]";
 
 using Command = int (*)(const std::vector<std::string>&);
 
 const std::map<std::string, Command> kCommands = {
     {"check", korvane::cli::RunCheck},
     {"render", korvane::cli::RunRender},
+    {"keys", korvane::cli::RunKeys},
 };
 
 }  // namespace

@@ -31,11 +31,9 @@ bool ReadOptionFlags(const Arguments& args, tSettings& settings) {
       {"--msgexp", &settings.msgexp},
   };
   for (const auto& [flag, field] : flags) {
-    if (!args.values.contains(flag))
-      continue;
+    if (!args.values.contains(flag)) continue;
     const auto value = ParseInteger(args.Value(flag), INT32_MIN, INT32_MAX);
-    if (!value)
-      return false;
+    if (!value) return false;
     *field = static_cast<std::int32_t>(*value);
   }
   return true;

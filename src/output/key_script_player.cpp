@@ -1,0 +1,252 @@
+#include "output/key_script_player.hpp"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <map>
+
+#include "platform/text.hpp"
+
+namespace korvane {
+namespace {
+
+namespace vk = platform::vk;
+
+struct KeyPress {
+  std::uint16_t vk;
+  bool extended;
+};
+
+// Tokens that press and release one key.
+const std::map<std::u16string, KeyPress, std::less<>>& PressTokens() {
+  static const auto* table = [] {
+    auto* t = new std::map<std::u16string, KeyPress, std::less<>>{
+        {u"{ENTER}", {vk::kReturn, false}}, {u"{TAB}", {vk::kTab, false}},
+        {u"{SPACE}", {vk::kSpace, false}},  {u"{BS}", {vk::kBack, false}},
+        {u"{LEFT}", {vk::kLeft, true}},     {u"{RIGHT}", {vk::kRight, true}},
+        {u"{UP}", {vk::kUp, true}},         {u"{DOWN}", {vk::kDown, true}},
+        {u"{INSERT}", {vk::kInsert, true}}, {u"{DELETE}", {vk::kDelete, true}},
+        {u"{PGUP}", {vk::kPrior, true}},    {u"{PGDOWN}", {vk::kNext, true}},
+        {u"{HOME}", {vk::kHome, true}},     {u"{END}", {vk::kEnd, true}},
+        {u" ", {vk::kSpace, false}},
+    };
+    for (int i = 0; i < 12; ++i) {
+      const std::string name = "{F" + std::to_string(i + 1) + "}";
+      t->emplace(std::u16string(name.begin(), name.end()),
+                 KeyPress{static_cast<std::uint16_t>(vk::kF1 + i), false});
+    }
+    for (char16_t d = u'0'; d <= u'9'; ++d) {
+      t->emplace(std::u16string(u"{NUM_") + d + u"}",
+                 KeyPress{static_cast<std::uint16_t>(vk::kNumpad0 + (d - u'0')), false});
+      t->emplace(std::u16string(u"{") + d + u"}", KeyPress{d, false});
+    }
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+      t->emplace(std::u16string(u"{") + c + u"}", KeyPress{c, false});
+    return t;
+  }();
+  return *table;
+}
+
+// Modifiers held down by one token and released by another.
+const std::map<std::u16string_view, std::uint16_t>& ModifierTokens() {
+  static const std::map<std::u16string_view, std::uint16_t> table{
+      {u"CTRL", vk::kControl}, {u"ALT", vk::kMenu}, {u"SHIFT", vk::kShift}};
+  return table;
+}
+
+constexpr std::array<std::u16string_view, 22> kRepeatable{
+    u"{ENTER}", u"{TAB}",   u"{SPACE}",   u"{CTRL}",    u"{/CTRL}", u"{ALT}",
+    u"{/ALT}",  u"{SHIFT}", u"{/SHIFT}",  u"{BS}",      u"{LEFT}",  u"{RIGHT}",
+    u"{UP}",    u"{DOWN}",  u"{INSERT}",  u"{DELETE}",  u"{PGUP}",  u"{PGDOWN}",
+    u"{HOME}",  u"{END}",   u"{WIN_KEY}", u"{/WIN_KEY}"};
+
+// Characters entered as Alt plus their Windows-1252 code on the numeric pad.
+std::u16string_view AltCodeDigits(char16_t c) {
+  switch (c) {
+    case u'Ø':
+      return u"0216";
+    case u'ø':
+      return u"0248";
+    case u'Æ':
+      return u"0198";
+    case u'æ':
+      return u"0230";
+    case u'Å':
+      return u"0197";
+    case u'å':
+      return u"0229";
+    default:
+      return {};
+  }
+}
+
+// The text between `open` and a later `close` in the token, if both occur.
+bool Between(std::u16string_view token, std::u16string_view open, std::u16string_view close,
+             std::u16string_view& inside) {
+  const size_t start = token.find(open);
+  if (start == std::u16string_view::npos) return false;
+  const size_t end = token.find(close, start + open.size());
+  if (end == std::u16string_view::npos) return false;
+  inside = token.substr(start + open.size(), end - start - open.size());
+  return true;
+}
+
+}  // namespace
+
+std::span<const std::u16string_view> RepeatableTokens() {
+  return kRepeatable;
+}
+
+std::int32_t ReadDigits(std::u16string_view text) {
+  std::int64_t value = 0;
+  for (char16_t c : platform::TrimBlanks(text)) {
+    if (c < u'0' || c > u'9') continue;
+    value =
+        std::min<std::int64_t>(value * 10 + (c - u'0'), std::numeric_limits<std::int32_t>::max());
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+std::u16string ExpandRepeats(std::u16string_view text,
+                             std::span<const std::u16string_view> tokens) {
+  std::u16string out(text);
+  for (std::u16string_view token : tokens) {
+    const std::u16string prefix = std::u16string(token.substr(0, token.size() - 1)) + u" ";
+    for (;;) {
+      const size_t start = out.find(prefix);
+      if (start == std::u16string::npos) break;
+      const size_t close = out.find(u'}', start);
+      if (close == std::u16string::npos) break;
+      const std::int32_t count = std::min(
+          ReadDigits(std::u16string_view(out).substr(start, close - start)), kMaxRepeatCount);
+      std::u16string repeated;
+      repeated.reserve(token.size() * static_cast<size_t>(count));
+      for (std::int32_t i = 0; i < count; ++i)
+        repeated += token;
+      out.replace(start, close + 1 - start, repeated);
+    }
+  }
+  return out;
+}
+
+std::vector<std::u16string> Tokenize(std::u16string_view text) {
+  std::vector<std::u16string> tokens;
+  const auto addText = [&tokens](std::u16string_view segment) {
+    for (char16_t c : segment) {
+      const std::u16string_view digits = AltCodeDigits(c);
+      if (digits.empty()) {
+        tokens.emplace_back(1, c);
+        continue;
+      }
+      tokens.emplace_back(u"{ALT}");
+      for (char16_t d : digits)
+        tokens.push_back(std::u16string(u"{NUM_") + d + u"}");
+      tokens.emplace_back(u"{/ALT}");
+    }
+  };
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t open = text.find(u'{', pos);
+    addText(text.substr(pos, open == std::u16string_view::npos ? open : open - pos));
+    if (open == std::u16string_view::npos) break;
+    const size_t close = text.find(u'}', open + 1);
+    const size_t end = close == std::u16string_view::npos ? text.size() : close + 1;
+    tokens.push_back(platform::AsciiUpper(text.substr(open, end - open)));
+    pos = end;
+  }
+  return tokens;
+}
+
+void KeyScriptPlayer::Reset() {
+  m_script.clear();
+  m_keyDelay = 10;
+  m_sectionActive = true;
+}
+
+std::u16string KeyScriptPlayer::UpperForegroundTitle() {
+  return platform::AsciiUpper(sink_->ForegroundTitle().substr(0, 511));
+}
+
+void KeyScriptPlayer::Run() {
+  m_sectionActive = true;
+  const std::vector<std::u16string> tokens = Tokenize(ExpandRepeats(m_script, kRepeatable));
+
+  // Text before the first section marker is typed only when no named
+  // section is meant for the window in front.
+  std::vector<std::u16string> sectionNames;
+  for (const std::u16string& token : tokens) {
+    std::u16string_view name;
+    if (Between(token, u"{#", u"#}", name)) sectionNames.push_back(platform::AsciiUpper(name));
+  }
+  if (!sectionNames.empty()) {
+    const std::u16string title = UpperForegroundTitle();
+    m_sectionActive = std::none_of(sectionNames.begin(), sectionNames.end(), [&](const auto& name) {
+      return title.find(name) != std::u16string::npos;
+    });
+  }
+
+  if (tokens.empty()) return;
+  sink_->BeginRun();
+  for (const std::u16string& token : tokens)
+    ExecuteToken(token);
+  sink_->EndRun();
+}
+
+void KeyScriptPlayer::PressKey(std::uint16_t vk, bool extended) {
+  sink_->KeyDown(vk, extended);
+  sink_->Pause(m_keyDelay);
+  sink_->KeyUp(vk, extended);
+}
+
+void KeyScriptPlayer::ExecuteToken(const std::u16string& token) {
+  const auto& presses = PressTokens();
+  if (const auto press = presses.find(token); press != presses.end()) {
+    if (m_sectionActive) PressKey(press->second.vk, press->second.extended);
+    return;
+  }
+  if (token.size() > 2 && token.front() == u'{' && token.back() == u'}') {
+    const bool release = token[1] == u'/';
+    const std::u16string_view name =
+        std::u16string_view(token).substr(release ? 2 : 1, token.size() - (release ? 3 : 2));
+    if (const auto modifier = ModifierTokens().find(name); modifier != ModifierTokens().end()) {
+      if (!m_sectionActive) return;
+      if (release) {
+        sink_->Pause(m_keyDelay);
+        sink_->KeyUp(modifier->second, false);
+      } else {
+        sink_->KeyDown(modifier->second, false);
+        sink_->Pause(m_keyDelay);
+      }
+      return;
+    }
+    if (name == u"WIN_KEY") {
+      if (!m_sectionActive) return;
+      if (release) {
+        sink_->Pause(m_keyDelay);
+        sink_->WinKey(true);
+      } else {
+        sink_->WinKey(false);
+        sink_->Pause(m_keyDelay);
+      }
+      return;
+    }
+  }
+  if (token.size() == 1) {
+    if (m_sectionActive) {
+      sink_->Unicode(token[0], false);
+      sink_->Pause(m_keyDelay);
+      sink_->Unicode(token[0], true);
+    }
+    return;
+  }
+  std::u16string_view inside;
+  if (Between(token, u"{WAIT ", u"}", inside)) {
+    sink_->Pause(std::min(ReadDigits(inside), kMaxWaitMilliseconds));
+  }
+  if (Between(token, u"{#", u"#}", inside)) {
+    m_sectionActive =
+        UpperForegroundTitle().find(platform::AsciiUpper(inside)) != std::u16string::npos;
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,59 @@
+// Types a key script into the window that has the focus: characters as
+// characters, brace tokens ("{TAB}", "{WAIT 500}", "{CTRL}" ... "{/CTRL}")
+// as keys, pauses and modifier changes, and window sections ("{#name#}")
+// only for the window in front whose title holds the name.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard_sink.hpp"
+
+namespace korvane {
+
+// Upper bounds the script language leaves open: a repetition count and a
+// pause beyond these are taken as these.
+inline constexpr std::int32_t kMaxRepeatCount = 1000;
+inline constexpr std::int32_t kMaxWaitMilliseconds = 60'000;
+
+// The tokens whose repetition form ("{TAB 3}") the player expands, in order.
+std::span<const std::u16string_view> RepeatableTokens();
+
+// Digits of the text after trimming blanks, in order, as one number;
+// other characters are skipped. Saturates instead of overflowing.
+std::int32_t ReadDigits(std::u16string_view text);
+
+// Replaces every repetition form of the listed tokens by the token written
+// that many times (case-sensitive: "{tab 3}" is no repetition form).
+std::u16string ExpandRepeats(std::u16string_view text, std::span<const std::u16string_view> tokens);
+
+// Brace tokens (upper-cased, an unclosed one running to the end) and single
+// characters; the characters typed through Alt and the numeric pad become
+// the tokens of their sequence.
+std::vector<std::u16string> Tokenize(std::u16string_view text);
+
+class KeyScriptPlayer {
+ public:
+  explicit KeyScriptPlayer(platform::KeyboardSink& sink) : sink_(&sink) { Reset(); }
+
+  void Reset();
+  void SetSink(platform::KeyboardSink& sink) { sink_ = &sink; }
+  // Types m_script; returns when the last event has been sent.
+  void Run();
+
+  std::u16string m_script;
+  std::int32_t m_keyDelay = 10;
+  bool m_sectionActive = true;
+
+ private:
+  void ExecuteToken(const std::u16string& token);
+  void PressKey(std::uint16_t vk, bool extended);
+  std::u16string UpperForegroundTitle();
+
+  platform::KeyboardSink* sink_;
+};
+
+}  // namespace korvane

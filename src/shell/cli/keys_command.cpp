@@ -1,0 +1,82 @@
+// korvane-cli keys: a key script through the key-script player, printed as
+// the events it would send, or typed for real with --type.
+#include <stdlib.h>
+
+#include <iostream>
+#include <type_traits>
+
+#include "output/key_script_player.hpp"
+#include "platform/foreground_window.hpp"
+#include "platform/recording_keyboard.hpp"
+#include "platform/text.hpp"
+#include "platform/x11_keyboard.hpp"
+#include "shell/cli/arguments.hpp"
+#include "shell/cli/commands.hpp"
+#include "shell/cli/input.hpp"
+#include "shell/cli/json_line.hpp"
+
+namespace korvane::cli {
+namespace {
+
+constexpr char kUsage[] = "usage: korvane-cli keys [--title TEXT] [--type] [FILE]";
+
+Json Describe(const platform::RecordedEvent& event) {
+  return std::visit(
+      [](const auto& e) -> Json {
+        using Event = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<Event, platform::KeyEvent>) {
+          return {{"key", e.vk}, {"ext", e.extended}, {"up", e.up}};
+        } else if constexpr (std::is_same_v<Event, platform::UnicodeEvent>) {
+          return {{"unit", static_cast<int>(e.unit)}, {"up", e.up}};
+        } else if constexpr (std::is_same_v<Event, platform::WinKeyEvent>) {
+          return {{"win", true}, {"up", e.up}};
+        } else {
+          return {{"wait", e.milliseconds}};
+        }
+      },
+      event);
+}
+
+}  // namespace
+
+int RunKeys(const std::vector<std::string>& args) {
+  const auto parsed = ParseArguments(args, {"--type"}, {"--title"});
+  if (!parsed || parsed->positionals.size() > 1) {
+    std::cerr << kUsage << '\n';
+    return kExitUsage;
+  }
+  if (parsed->values.contains("--title")) {
+    setenv(platform::kForegroundTitleVariable, parsed->Value("--title").c_str(), 1);
+  }
+  std::string error;
+  const auto script = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
+  if (!script) {
+    std::cerr << "korvane-cli keys: " << error << '\n';
+    return kExitFailed;
+  }
+
+  if (parsed->Has("--type")) {
+    const auto keyboard = platform::OpenX11Keyboard(error);
+    if (!keyboard) {
+      std::cerr << "korvane-cli keys: " << error << '\n';
+      return kExitFailed;
+    }
+    KeyScriptPlayer player(*keyboard);
+    player.m_script = platform::Utf8ToUtf16(*script);
+    player.Run();
+    return kExitDone;
+  }
+
+  const auto titles = platform::ForegroundWindowTitles();
+  platform::RecordingKeyboard recorder(titles.empty() ? u"" : titles.front());
+  KeyScriptPlayer player(recorder);
+  player.m_script = platform::Utf8ToUtf16(*script);
+  player.Run();
+  for (const platform::RecordedEvent& event : recorder.events) {
+    PrintJsonLine(std::cout, Describe(event));
+  }
+  std::cout.flush();
+  return std::cout ? kExitDone : kExitFailed;
+}
+
+}  // namespace korvane::cli

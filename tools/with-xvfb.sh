@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs a command with a virtual X server and a window manager (openbox), as
+# the typing and hot-key tests need: tools/with-xvfb.sh COMMAND [ARGS...]
+# With DISPLAY already set, the command runs on that display instead.
+set -euo pipefail
+if [[ -n "${DISPLAY:-}" ]]; then exec "$@"; fi
+
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+xvfb=$!
+read -r number <"$fifo"
+rm -f "$fifo"
+export DISPLAY=:$number
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
+# Wait until the window manager owns the screen.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+"$@"
