@@ -28,4 +28,12 @@ bool ReplaceFileContent(const std::filesystem::path& path, std::string_view byte
   return true;
 }
 
+bool SyncToDisk(std::FILE* file) {
+  return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}
+
+long ProcessId() {
+  return static_cast<long>(getpid());
+}
+
 }  // namespace korvane::platform

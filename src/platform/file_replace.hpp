@@ -3,6 +3,7 @@
 // crash or a full disk never leaves the file half written.
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -11,5 +12,11 @@ namespace korvane::platform {
 // False, with the old file untouched, when the new content cannot be
 // written completely.
 bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes);
+
+// Flushes a file written through the C library down to the disk.
+bool SyncToDisk(std::FILE* file);
+
+// This process's id, for names of temporary files.
+long ProcessId();
 
 }  // namespace korvane::platform

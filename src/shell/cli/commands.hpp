@@ -14,5 +14,6 @@ inline constexpr int kExitUsage = 2;
 int RunCheck(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
 int RunKeys(const std::vector<std::string>& args);
+int RunSettings(const std::vector<std::string>& args);
 
 }  // namespace korvane::cli

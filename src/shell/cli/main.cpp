@@ -11,9 +11,10 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: korvane-cli check [--frames] [--chunk N] [FILE]\n"
-    "       korvane-cli render --template FILE [--cyrname N] [--ucase N] [--charset N] "
-    "[--msgexp N] [--title TEXT] [FILE]\n"
-    "       korvane-cli keys [--title TEXT] [--type] [FILE]";
+    "       korvane-cli render (--template FILE [--cyrname N] [--ucase N] [--charset N] "
+    "[--msgexp N] | --workdir DIR [--tab N] [--dry-run] [--type]) [--title TEXT] [FILE]\n"
+    "       korvane-cli keys [--title TEXT] [--type] [FILE]\n"
+    "       korvane-cli settings [--workdir DIR]";
 
 using Command = int (*)(const std::vector<std::string>&);
 
@@ -21,6 +22,7 @@ const std::map<std::string, Command> kCommands = {
     {"check", korvane::cli::RunCheck},
     {"render", korvane::cli::RunRender},
     {"keys", korvane::cli::RunKeys},
+    {"settings", korvane::cli::RunSettings},
 };
 
 }  // namespace

@@ -1,26 +1,32 @@
 // korvane-cli render: one reader message through a template, the options
-// file and the formatter component, as a delivery renders it.
+// file and the formatter component, as a delivery renders it; with
+// --workdir, the whole delivery of that read through a program folder.
 #include <stdlib.h>
 
 #include <iostream>
+#include <memory>
 
 #include "output/formatter_binding.hpp"
 #include "platform/ansi_code_page.hpp"
 #include "platform/foreground_window.hpp"
+#include "platform/recording_keyboard.hpp"
 #include "platform/text.hpp"
+#include "platform/x11_keyboard.hpp"
+#include "recognition/document_delivery.hpp"
 #include "recognition/message_recognition.hpp"
 #include "recognition/template_prefill.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/input.hpp"
 #include "shell/cli/json_line.hpp"
+#include "shell/cli/program_folder.hpp"
 
 namespace korvane::cli {
 namespace {
 
 constexpr char kUsage[] =
-    "usage: korvane-cli render --template FILE [--cyrname N] [--ucase N] [--charset N] "
-    "[--msgexp N] [--title TEXT] [FILE]";
+    "usage: korvane-cli render (--template FILE [--cyrname N] [--ucase N] [--charset N] "
+    "[--msgexp N] | --workdir DIR [--tab N] [--dry-run] [--type]) [--title TEXT] [FILE]";
 
 // Reads the option flags into the settings; false on a bad number.
 bool ReadOptionFlags(const Arguments& args, tSettings& settings) {
@@ -39,48 +45,121 @@ bool ReadOptionFlags(const Arguments& args, tSettings& settings) {
   return true;
 }
 
+bool ValidUsage(const Arguments& args) {
+  const bool byTemplate = args.values.contains("--template");
+  const bool byFolder = args.values.contains("--workdir");
+  const bool folderOnly =
+      args.values.contains("--tab") || args.Has("--dry-run") || args.Has("--type");
+  const bool templateOnly = args.values.contains("--cyrname") || args.values.contains("--ucase") ||
+                            args.values.contains("--charset") || args.values.contains("--msgexp");
+  if (byTemplate == byFolder || args.positionals.size() > 1) return false;
+  return byTemplate ? !folderOnly : !templateOnly;
+}
+
+Json DeliveryJson(const Delivery& delivery) {
+  Json json = {{"tab", delivery.tab}, {"mode", delivery.mode}};
+  if (delivery.mode == "file") json["path"] = platform::Utf16ToUtf8(delivery.path);
+  json["text"] = platform::Utf16ToUtf8(delivery.text);
+  return json;
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-  const auto parsed = ParseArguments(
-      args, {}, {"--template", "--cyrname", "--ucase", "--charset", "--msgexp", "--title"});
+  const auto parsed = ParseArguments(args, {"--dry-run", "--type"},
+                                     {"--template", "--cyrname", "--ucase", "--charset", "--msgexp",
+                                      "--title", "--workdir", "--tab"});
   tSettings settings;
-  if (!parsed || !parsed->values.contains("--template") || parsed->positionals.size() > 1 ||
-      !ReadOptionFlags(*parsed, settings)) {
+  if (!parsed || !ValidUsage(*parsed) || !ReadOptionFlags(*parsed, settings)) {
     std::cerr << kUsage << '\n';
     return kExitUsage;
+  }
+  std::optional<long> tabIndex;
+  if (parsed->values.contains("--tab")) {
+    tabIndex = ParseInteger(parsed->Value("--tab"), 0, INT32_MAX);
+    if (!tabIndex) {
+      std::cerr << kUsage << '\n';
+      return kExitUsage;
+    }
   }
   if (parsed->values.contains("--title")) {
     setenv(platform::kForegroundTitleVariable, parsed->Value("--title").c_str(), 1);
   }
 
   std::string error;
-  const auto templateBytes = ReadInput(parsed->Value("--template"), error);
-  const auto input =
-      templateBytes ? ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error)
-                    : std::nullopt;
-  if (!templateBytes || !input) {
+  const auto input = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
+  std::optional<std::string> templateBytes;
+  if (input && parsed->values.contains("--template")) {
+    templateBytes = ReadInput(parsed->Value("--template"), error);
+  }
+  if (!input || (parsed->values.contains("--template") && !templateBytes)) {
     std::cerr << "korvane-cli render: " << error << '\n';
     return kExitFailed;
+  }
+
+  ProgramFolder folder;
+  const std::filesystem::path workdir = parsed->Value("--workdir");
+  if (!templateBytes) {
+    folder = LoadProgramFolder(workdir);
+    settings = folder.settings;
+    if (tabIndex && *tabIndex >= settings.tablist.Count()) {
+      std::cerr << "korvane-cli render: no tab " << *tabIndex << " in " << workdir << '\n';
+      return kExitFailed;
+    }
+    if (tabIndex) settings.SetPendingTab(static_cast<std::int32_t>(*tabIndex));
   }
 
   std::int32_t kind = kKindNone;
   const RecognizedMessage message =
       RecognizeMessage(platform::AnsiCodePage::Default().Decode(*input), kind);
   const DocumentRecord& document = message.document;
-  const std::u16string prefill = FillTemplate(document, platform::Utf8ToUtf16(*templateBytes), kind,
-                                              settings.cyrname, settings.ucase);
+  const std::int32_t chosenTab =
+      settings.pendingtab() != -1 ? settings.pendingtab() : settings.tablist.activetab();
+  const std::u16string templateText =
+      templateBytes ? platform::Utf8ToUtf16(*templateBytes) : settings.tablist.Get(chosenTab).data;
+  const std::u16string prefill =
+      FillTemplate(document, templateText, kind, settings.cyrname, settings.ucase);
   platform::StreamDesktop desktop(std::cerr);
   const std::u16string text =
       RunFormatter(settings, prefill, {document.line1, document.line2, document.line3}, desktop);
 
-  PrintJsonLine(std::cout, Json{
-                               {"kind", kind},
-                               {"defects", message.defects},
-                               {"deliver", message.deliver},
-                               {"prefill", platform::Utf16ToUtf8(prefill)},
-                               {"text", platform::Utf16ToUtf8(text)},
-                           });
+  Json result = {
+      {"kind", kind},
+      {"defects", message.defects},
+      {"deliver", message.deliver},
+      {"prefill", platform::Utf16ToUtf8(prefill)},
+      {"text", platform::Utf16ToUtf8(text)},
+  };
+
+  if (!templateBytes) {
+    std::unique_ptr<platform::KeyboardSink> keyboard;
+    if (parsed->Has("--type")) {
+      keyboard = platform::OpenX11Keyboard(error);
+      if (!keyboard) {
+        std::cerr << "korvane-cli render: " << error << '\n';
+        return kExitFailed;
+      }
+    } else {
+      keyboard = std::make_unique<platform::RecordingKeyboard>();
+    }
+    SettingsRecord record;
+    record.Store(settings);
+    KeyScriptPlayer player(*keyboard);
+    Json deliveries = Json::array();
+    DeliveryContext context(record, desktop, player, folder.indices, workdir);
+    context.writeFiles = !parsed->Has("--dry-run");
+    context.typeText = parsed->Has("--type");
+    context.onDelivery = [&deliveries](const Delivery& d) {
+      deliveries.push_back(DeliveryJson(d));
+    };
+    // A failed read is not delivered by the reader; the chosen tab renders
+    // it all the same, as its hot key would.
+    DeliverActiveTab(document, kind, context);
+    if (message.deliver) DeliverSaveAlwaysTabs(document, kind, context);
+    result["deliveries"] = std::move(deliveries);
+  }
+
+  PrintJsonLine(std::cout, result);
   std::cout.flush();
   return std::cout ? kExitDone : kExitFailed;
 }

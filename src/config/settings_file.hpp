@@ -1,0 +1,38 @@
+// "Settings.dat": the settings record between runs, in the program's tag
+// syntax, UTF-8 with a byte-order mark and CR LF line ends.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "config/settings.hpp"
+
+namespace korvane {
+
+inline constexpr char kSettingsFileName[] = "Settings.dat";
+
+class SaveSettings {
+ public:
+  void SetPath(std::filesystem::path path) { path_ = std::move(path); }
+  const std::filesystem::path& GetPath() const { return path_; }
+  void SetSettings(const tSettings& settings) { settings_ = settings; }
+  tSettings GetSettings() const { return settings_; }
+
+  // Replaces the file atomically; false, with the old file intact, when it
+  // cannot be written completely.
+  bool Write() const;
+  // False when the file cannot be read; what could not be read keeps its
+  // default.
+  bool Read();
+
+ private:
+  tSettings settings_;
+  std::filesystem::path path_;
+};
+
+// The file's text for a record, with LF line ends.
+std::u16string SettingsText(const tSettings& settings);
+// The record a file's text gives (lines joined with LF).
+tSettings ParseSettingsText(std::u16string_view text);
+
+}  // namespace korvane

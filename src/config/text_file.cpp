@@ -1,0 +1,162 @@
+#include "config/text_file.hpp"
+
+#include <atomic>
+
+#include "config/text_file_reader.hpp"
+#include "config/text_file_writer.hpp"
+#include "platform/file_replace.hpp"
+
+namespace korvane {
+
+TextFile::TextFile() = default;
+TextFile::~TextFile() {
+  Close();
+}
+
+int TextFile::Open(const std::filesystem::path& name, TextFileMode mode, TextFileEncoding encoding,
+                   size_t bufferSize) {
+  Close();
+  if (bufferSize == 0) bufferSize = 4096;
+  if (mode == TF_READ) {
+    file_ = std::fopen(name.c_str(), "rb");
+    if (file_ == nullptr) return kTextFileError;
+    unsigned char mark[3] = {};
+    const size_t got = std::fread(mark, 1, 3, file_);
+    if (std::ferror(file_)) {
+      Close();
+      return kTextFileError;
+    }
+    // Read on after the mark, or from the start when there is none.
+    long start = 0;
+    if (got == 0) {
+      reader_ = std::make_unique<TextFileReader>();
+      encoding_ = TF_ANSI;
+    } else if (got >= 2 && mark[0] == 0xFF && mark[1] == 0xFE) {
+      reader_ = std::make_unique<UTF16LE_TextFileReader>(file_, bufferSize & ~size_t{1});
+      encoding_ = TF_UTF16LE, start = 2;
+    } else if (got >= 2 && mark[0] == 0xFE && mark[1] == 0xFF) {
+      reader_ = std::make_unique<UTF16BE_TextFileReader>(file_, bufferSize & ~size_t{1});
+      encoding_ = TF_UTF16BE, start = 2;
+    } else if (got == 3 && mark[0] == 0xEF && mark[1] == 0xBB && mark[2] == 0xBF) {
+      reader_ = std::make_unique<UTF8_TextFileReader>(file_, bufferSize);
+      encoding_ = TF_UTF8, start = 3;
+    } else {
+      reader_ = std::make_unique<ANSI_TextFileReader>(file_, bufferSize);
+      encoding_ = TF_ANSI;
+    }
+    if (std::fseek(file_, start, SEEK_SET) != 0) {
+      Close();
+      return kTextFileError;
+    }
+    filemode_ = TF_READ;
+    return kTextFileOk;
+  }
+  if (mode != TF_WRITE) return kTextFileError;
+  file_ = std::fopen(name.c_str(), "wb");
+  if (file_ == nullptr) return kTextFileError;
+  encoding_ = encoding == TF_AUTODETECT ? TF_ANSI : encoding;
+  switch (encoding_) {
+    case TF_UTF16LE:
+      writer_ = std::make_unique<UTF16LE_TextFileWriter>(file_, bufferSize);
+      break;
+    case TF_UTF16BE:
+      writer_ = std::make_unique<UTF16BE_TextFileWriter>(file_, bufferSize);
+      break;
+    case TF_UTF8:
+      writer_ = std::make_unique<UTF8_TextFileWriter>(file_, bufferSize);
+      break;
+    default:
+      writer_ = std::make_unique<ANSI_TextFileWriter>(file_, bufferSize);
+      break;
+  }
+  filemode_ = TF_WRITE;
+  markPending_ = true;
+  return kTextFileOk;
+}
+
+int TextFile::Close() {
+  int result = kTextFileOk;
+  if (writer_) result = writer_->Flush();
+  if (file_ != nullptr) {
+    if (writer_ && result == kTextFileOk && !platform::SyncToDisk(file_)) result = kTextFileError;
+    if (std::fclose(file_) != 0 && writer_) result = kTextFileError;
+  }
+  file_ = nullptr;
+  reader_.reset();
+  writer_.reset();
+  filemode_ = TF_CLOSED;
+  return result;
+}
+
+int TextFile::ReadLine(std::u16string& line) {
+  if (filemode_ != TF_READ) return kTextFileError;
+  return reader_->ReadLine(line);
+}
+
+int TextFile::ReadChar(char32_t& c) {
+  if (filemode_ != TF_READ) return kTextFileError;
+  return reader_->ReadChar(c);
+}
+
+int TextFile::WriteString(std::u16string_view text, bool* lossy) {
+  if (filemode_ != TF_WRITE) return kTextFileError;
+  bool lost = false;
+  int result = kTextFileOk;
+  if (markPending_) {
+    markPending_ = false;
+    result = writer_->WriteMark();
+  }
+  for (size_t start = 0; result == kTextFileOk;) {
+    const size_t lf = text.find(u'\n', start);
+    result = writer_->WriteChars(text.substr(start, lf == text.npos ? lf : lf - start), lost);
+    if (lf == text.npos || result != kTextFileOk) break;
+    result = writer_->WriteChars(u"\r\n", lost);
+    start = lf + 1;
+  }
+  if (lossy != nullptr) *lossy = lost;
+  return result;
+}
+
+int TextFile::WriteChar(char16_t c, bool* lossy) {
+  if (c == u'\n') return WriteString(u"\n", lossy);
+  if (filemode_ != TF_WRITE) return kTextFileError;
+  bool lost = false;
+  int result = kTextFileOk;
+  if (markPending_) {
+    markPending_ = false;
+    result = writer_->WriteMark();
+  }
+  if (result == kTextFileOk) result = writer_->WriteChar(c, lost);
+  if (lossy != nullptr) *lossy = lost;
+  return result;
+}
+
+std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path) {
+  TextFile file;
+  if (file.Open(path, TF_READ) != kTextFileOk) return std::nullopt;
+  std::u16string text, line;
+  int result;
+  while ((result = file.ReadLine(line)) == kTextFileOk)
+    text += line + u'\n';
+  if (result == kTextFileError) return std::nullopt;
+  return text;
+}
+
+bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text) {
+  static std::atomic<unsigned> counter{0};
+  std::filesystem::path temporary = path;
+  temporary += ".tmp" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++counter);
+  TextFile file;
+  bool written = file.Open(temporary, TF_WRITE, TF_UTF8) == kTextFileOk &&
+                 file.WriteString(text) == kTextFileOk;
+  written = file.Close() == kTextFileOk && written;
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, path, error);
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvane

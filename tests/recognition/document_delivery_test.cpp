@@ -1,0 +1,131 @@
+// Deliveries through tabs, with the real formatter component.
+#include "recognition/document_delivery.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/recording_keyboard.hpp"
+#include "platform/text.hpp"
+#include "support/formatter_folder.hpp"
+
+namespace korvane {
+namespace {
+
+class RecordingDesktop : public platform::Desktop {
+ public:
+  void ShowMessage(std::u16string_view text, std::u16string_view, platform::MessageIcon) override {
+    messages.emplace_back(text);
+  }
+  std::vector<std::u16string> messages;
+};
+
+Tab MakeTab(std::u16string data, std::int32_t savefile, std::u16string filename = u"") {
+  Tab tab;
+  tab.data = std::move(data);
+  tab.savefile = savefile;
+  tab.filename = std::move(filename);
+  return tab;
+}
+
+class DocumentDelivery : public ::testing::Test {
+ protected:
+  DocumentDelivery() : player_(keyboard_) {
+    document_.line1 = u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
+    document_.line2 = u"L898902C36UTO7408122F1204159ZE184226B<<<<<10";
+  }
+
+  void SetTabs(const std::vector<Tab>& tabs, std::int32_t active = 0) {
+    tSettings settings;
+    for (const Tab& tab : tabs) {
+      settings.tablist.Add();
+      settings.tablist.Set(settings.tablist.Count() - 1, tab);
+    }
+    settings.tablist.SetActiveTab(active);
+    record_.Store(settings);
+  }
+
+  // Delivers as a read does: the active tab, then the save-always tabs.
+  std::vector<Delivery> Deliver() {
+    std::vector<Delivery> deliveries;
+    DeliveryContext context(record_, desktop_, player_, indices_, workdir_.path());
+    context.onDelivery = [&deliveries](const Delivery& d) { deliveries.push_back(d); };
+    DeliverActiveTab(document_, kKindPassport, context);
+    DeliverSaveAlwaysTabs(document_, kKindPassport, context);
+    return deliveries;
+  }
+
+  std::string FileText(const std::string& name) { return test::ReadFileBytes(workdir_ / name); }
+
+  test::FormatterFolder component_;
+  test::TempDir workdir_;
+  platform::RecordingKeyboard keyboard_;
+  KeyScriptPlayer player_;
+  RecordingDesktop desktop_;
+  SettingsRecord record_;
+  FileIndices indices_;
+  DocumentRecord document_;
+};
+
+TEST_F(DocumentDelivery, TheActiveTabTypesItsText) {
+  SetTabs({MakeTab(u"<FAM>{TAB}<NAME1>", kTypeIntoWindow)});
+  const auto deliveries = Deliver();
+  ASSERT_EQ(deliveries.size(), 1u);
+  EXPECT_EQ(deliveries[0].mode, "type");
+  EXPECT_EQ(deliveries[0].text, u"ERIKSSON{TAB}ANNA");
+  EXPECT_EQ(player_.m_script, u"ERIKSSON{TAB}ANNA");
+  EXPECT_EQ(keyboard_.events.size(), 3u * 13);  // 12 characters and Tab, each down, held, up
+}
+
+TEST_F(DocumentDelivery, ASaveAlwaysActiveTabWritesOnceAndTwoSaveAlwaysTabsTwoFiles) {
+  SetTabs({MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"a_<FILE_IND>.txt"),
+           MakeTab(u"typed", kTypeIntoWindow), MakeTab(u"<NAME1>{ENTER}", kSaveAlways, u"b.txt")});
+  Deliver();
+  EXPECT_EQ(FileText("a_0.txt"), "ERIKSSON\r\n");
+  EXPECT_EQ(FileText("b.txt"), "ANNA\r\n");
+  EXPECT_TRUE(keyboard_.events.empty());
+  EXPECT_EQ(indices_.savefileind, 1);
+  EXPECT_EQ(ReadIndexFile(workdir_.path()).savefileind, 1);  // saved as it advanced
+  Deliver();
+  EXPECT_EQ(FileText("a_1.txt"), "ERIKSSON\r\n");
+  EXPECT_EQ(FileText("b.txt"), "ANNA\r\nANNA\r\n");  // appended
+}
+
+TEST_F(DocumentDelivery, SaveToFileTextOnlyAndThePendingTab) {
+  SetTabs({MakeTab(u"x", kTypeIntoWindow),
+           MakeTab(u"<DOB dd.mm.yyyy>{TAB}Иван", kSaveToFile, u"f.txt"),
+           MakeTab(u"<NAT>", kProduceTextOnly)});
+  record_.Update([](tSettings& s) { s.SetPendingTab(1); });
+  auto deliveries = Deliver();
+  ASSERT_EQ(deliveries.size(), 1u);
+  EXPECT_EQ(deliveries[0].mode, "file");
+  EXPECT_EQ(FileText("f.txt"), "12.08.1974\t\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD");
+  EXPECT_EQ(record_.Copy().pendingtab(), -1);  // one-shot
+
+  record_.Update([](tSettings& s) { s.SetPendingTab(2); });
+  deliveries = Deliver();
+  ASSERT_EQ(deliveries.size(), 1u);
+  EXPECT_EQ(deliveries[0].mode, "text");
+  EXPECT_EQ(deliveries[0].text, u"UTO");
+  EXPECT_TRUE(keyboard_.events.empty());
+}
+
+TEST_F(DocumentDelivery, ADryRunWritesNothing) {
+  SetTabs({MakeTab(u"<FAM>", kSaveToFile, u"out_<FILE_IND>.txt")});
+  DeliveryContext context(record_, desktop_, player_, indices_, workdir_.path());
+  context.writeFiles = false;
+  DeliverActiveTab(document_, kKindPassport, context);
+  EXPECT_FALSE(std::filesystem::exists(workdir_ / "out_0.txt"));
+  EXPECT_FALSE(std::filesystem::exists(workdir_ / "CurrentInd.ini"));
+}
+
+TEST_F(DocumentDelivery, WithoutTheComponentAnEmptyTextIsWritten) {
+  std::filesystem::remove_all(component_.registry());
+  SetTabs({MakeTab(u"<FAM>", kSaveToFile, u"names/<FAM>.txt")});
+  std::filesystem::create_directories(workdir_ / "names");
+  Deliver();
+  EXPECT_EQ(FileText("names/.txt"), "");
+  EXPECT_TRUE(std::filesystem::exists(workdir_ / "names" / ".txt"));
+  EXPECT_TRUE(desktop_.messages.empty());
+}
+
+}  // namespace
+}  // namespace korvane
