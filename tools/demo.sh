@@ -1,19 +1,38 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs the main job on the sample reader
-# messages: each is checked as the program checks a read, then rendered
-# through a sample template by the formatter component, loaded by its ProgID.
+# Sets everything up, builds, and runs the main job: reader-sim plays a
+# document reader on a pseudo-terminal and sends the sample documents;
+# korvane-cli listen reads them from that port, checks them and delivers them
+# through the sample program folder's tabs (to files; the typing tab is
+# reported, not typed); then the statuses, the deliveries and the files
+# written are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/build.sh default >/dev/null
-cli=build/bin/korvane-cli
-for message in samples/messages/*.txt; do
-  echo "== ${message#samples/messages/}"
-  "$cli" check "$message"
-  "$cli" render --template samples/templates/front-desk.txt "$message"
-  "$cli" render --template samples/templates/front-desk.txt --cyrname 2 --ucase 1 \
-    --title "Document1 - Word" "$message"
+bin=build/bin
+work=$(mktemp -d)
+trap 'kill "${listen:-}" "${reader:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+cp -r samples/program-folder/. "$work/"
+
+"$bin/reader-sim" --pause 300 samples/messages/*.txt >"$work/reader.out" &
+reader=$!
+until [[ -s "$work/reader.out" ]]; do sleep 0.05; done
+port=$(head -1 "$work/reader.out")
+echo "== reader-sim plays a document reader on $port"
+
+"$bin/korvane-cli" listen --workdir "$work" --port "$port" >"$work/listen.out" 2>"$work/listen.err" &
+listen=$!
+wait "$reader"
+sleep 0.5
+kill -INT "$listen"
+wait "$listen"
+listen=
+
+echo "== korvane-cli listen: statuses and deliveries"
+cat "$work/listen.out"
+echo "== messages (the reader-sim closing its port at the end)"
+cat "$work/listen.err"
+for file in "$work"/guests.txt "$work"/form_*.txt; do
+  [[ -e "$file" ]] || continue
+  echo "== ${file#"$work"/}"
+  cat "$file"
 done
-echo "== all samples as one stream of reader frames (STX ... ETX)"
-for message in samples/messages/*.txt; do
-  printf '\002'; tr '\n' '\r' <"$message"; printf '\003\r\n'
-done | "$cli" check --frames

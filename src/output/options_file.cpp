@@ -1,8 +1,7 @@
 #include "output/options_file.hpp"
 
-#include <fstream>
-
 #include "output/single_byte.hpp"
+#include "platform/file_replace.hpp"
 
 namespace korvane {
 
@@ -25,11 +24,7 @@ std::string OptionsFileContent(const tSettings& settings, std::u16string_view te
 
 bool WriteOptionsFile(const tSettings& settings, std::u16string_view text,
                       const std::filesystem::path& folder, platform::Desktop& desktop) {
-  const std::string content = OptionsFileContent(settings, text);
-  std::ofstream file(folder / kOptionsFileName, std::ios::binary | std::ios::trunc);
-  if (file) file.write(content.data(), static_cast<std::streamsize>(content.size()));
-  if (file) file.close();
-  if (!file) {
+  if (!platform::OverwriteFile(folder / kOptionsFileName, OptionsFileContent(settings, text))) {
     desktop.ShowMessage(u"The file \"Options.ini\" can Not be opened!", u"File Open Error",
                         platform::MessageIcon::kError);
     return false;

@@ -13,6 +13,12 @@ namespace korvane::platform {
 // written completely.
 bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes);
 
+// Overwrites a file in place with `bytes` (created when missing): written
+// over the old content, then cut to length. Cheaper than emptying it first,
+// which makes some file systems write the old blocks out at once; for files
+// rewritten on every use by the same process, such as "Options.ini".
+bool OverwriteFile(const std::filesystem::path& path, std::string_view bytes);
+
 // Flushes a file written through the C library down to the disk.
 bool SyncToDisk(std::FILE* file);
 

@@ -14,10 +14,15 @@ std::string BuiltProgram(const std::string& name) {
   return std::string(KORVANE_BIN_DIR) + "/" + name;
 }
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& output) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
+    if (!output.empty()) {
+      const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) dup2(fd, 1);
+    }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args)
       argv.push_back(const_cast<char*>(arg.c_str()));
@@ -28,8 +33,20 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
 }
 
 ChildProcess::~ChildProcess() {
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  if (!waited_) kill(pid_, SIGTERM);
+  Wait();
+}
+
+void ChildProcess::Signal(int signal) {
+  if (!waited_) kill(pid_, signal);
+}
+
+int ChildProcess::Wait() {
+  if (!waited_) {
+    waitpid(pid_, &status_, 0);
+    waited_ = true;
+  }
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,

@@ -20,13 +20,20 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
 // A program running beside the test; ended (SIGTERM) with the object.
 class ChildProcess {
  public:
-  ChildProcess(const std::string& program, const std::vector<std::string>& args);
+  // Standard output goes to `output` when it is given.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::string& output = "");
   ~ChildProcess();
+  void Signal(int signal);
+  // The exit status; -1 when the process did not exit normally.
+  int Wait();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
  private:
   int pid_ = -1;
+  bool waited_ = false;
+  int status_ = 0;
 };
 
 // The path of a program built into the output folder.

@@ -15,5 +15,7 @@ int RunCheck(const std::vector<std::string>& args);
 int RunRender(const std::vector<std::string>& args);
 int RunKeys(const std::vector<std::string>& args);
 int RunSettings(const std::vector<std::string>& args);
+int RunListen(const std::vector<std::string>& args);
+int RunUsb(const std::vector<std::string>& args);
 
 }  // namespace korvane::cli

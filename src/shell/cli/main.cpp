@@ -14,15 +14,16 @@ constexpr char kUsage[] =
     "       korvane-cli render (--template FILE [--cyrname N] [--ucase N] [--charset N] "
     "[--msgexp N] | --workdir DIR [--tab N] [--dry-run] [--type]) [--title TEXT] [FILE]\n"
     "       korvane-cli keys [--title TEXT] [--type] [FILE]\n"
-    "       korvane-cli settings [--workdir DIR]";
+    "       korvane-cli settings [--workdir DIR]\n"
+    "       korvane-cli listen [--workdir DIR] [--port NAME] [--type]\n"
+    "       korvane-cli usb [--sysfs DIR]";
 
 using Command = int (*)(const std::vector<std::string>&);
 
 const std::map<std::string, Command> kCommands = {
-    {"check", korvane::cli::RunCheck},
-    {"render", korvane::cli::RunRender},
-    {"keys", korvane::cli::RunKeys},
-    {"settings", korvane::cli::RunSettings},
+    {"check", korvane::cli::RunCheck},   {"render", korvane::cli::RunRender},
+    {"keys", korvane::cli::RunKeys},     {"settings", korvane::cli::RunSettings},
+    {"listen", korvane::cli::RunListen}, {"usb", korvane::cli::RunUsb},
 };
 
 }  // namespace

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# The CPU that korvane-cli listen uses with its port open and no traffic:
+# reader-sim holds a pseudo-terminal open without sending, listen reads it,
+# and the CPU time of listen over SECONDS (default 20) is taken from
+# /proc/PID/schedstat (nanoseconds).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+work=$(mktemp -d)
+trap 'kill $sim $listen 2>/dev/null || true; rm -rf "$work"' EXIT
+build/bin/reader-sim --linger $(( (seconds + 5) * 1000 )) </dev/null >"$work/sim.out" &
+sim=$!
+until [[ -s "$work/sim.out" ]]; do sleep 0.05; done
+build/bin/korvane-cli listen --workdir "$work" --port "$(head -1 "$work/sim.out")" >/dev/null &
+listen=$!
+sleep 2
+before=$(cut -d' ' -f1 "/proc/$listen/schedstat")
+sleep "$seconds"
+after=$(cut -d' ' -f1 "/proc/$listen/schedstat")
+awk -v ns=$((after - before)) -v s="$seconds" \
+  'BEGIN { printf "listen, port open, idle: %.3f ms of CPU in %d s = %.4f %% of one core\n", ns / 1e6, s, ns / 1e7 / s }'

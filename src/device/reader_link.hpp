@@ -1,0 +1,71 @@
+// The reader link: a worker thread that opens the reader's port when asked,
+// reads it in chunks of up to 100 bytes, strips the framing and hands every
+// complete message on. The main thread steers it through three request
+// flags; the worker reads them on every pass.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "device/message_framing.hpp"
+#include "device/reader_port.hpp"
+
+namespace korvane {
+
+// What the link needs from its owner.
+struct ReaderLinkOwner {
+  std::function<void(std::int32_t code, std::int32_t delay)> pushStatus;
+  // The port name of the settings, copied when the port is opened.
+  std::function<std::string()> portName;
+};
+
+class ReaderLink {
+ public:
+  // `message` is the buffer messages are assembled in; `onMessage` is
+  // called with it filled, and it is emptied afterwards. The worker thread
+  // is created suspended: it starts with the first ConnectReader.
+  ReaderLink(ReaderPort& port, std::u16string& message, MessageHandler onMessage,
+             ReaderLinkOwner owner);
+  ~ReaderLink();
+  ReaderLink(const ReaderLink&) = delete;
+  ReaderLink& operator=(const ReaderLink&) = delete;
+
+  // 9600 baud, 7 data bits, even parity, one stop bit; then the port is
+  // wanted open and read.
+  void ConnectReader();
+  // The port is to be closed.
+  void DisconnectReader();
+  // Ends the worker; the original never stops it, a clean exit does.
+  void Stop();
+
+  // The request block, each flag one byte written whole.
+  std::atomic<std::uint8_t> m_bReaderRun{0};
+  std::atomic<std::uint8_t> m_bReaderConnect{0};
+  std::atomic<std::uint8_t> m_bReaderClose{0};
+
+ private:
+  void PollLoop();
+  // Waits up to `timeout` or until a request or Stop arrives.
+  void WaitForRequest(std::chrono::milliseconds timeout);
+  void Wake();
+
+  ReaderPort& port_;
+  std::u16string& message_;
+  MessageHandler onMessage_;
+  ReaderLinkOwner owner_;
+
+  std::mutex mutex_;  // the line settings and the wake-up
+  std::condition_variable wake_;
+  bool requested_ = false;
+  DCB m_readerDcb;
+  std::atomic<bool> stop_{false};
+  std::thread m_pSerialThread;
+  std::once_flag started_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,62 @@
+#include "device/reader_port.hpp"
+
+namespace korvane {
+
+void ReaderPort::ShowError(std::u16string_view text) {
+  desktop_->ShowMessage(text, u"Korvane", platform::MessageIcon::kError);
+}
+
+int ReaderPort::Open(DCB settings, std::string name) {
+  if (open_ == 1) return 0;
+  std::string error;
+  platform::LineSettings line;
+  const bool set = port_.Open(name, error) && port_.GetLineSettings(line, error) && [&] {
+    line.baudRate = settings.BaudRate;
+    line.byteSize = settings.ByteSize;
+    line.parity = static_cast<platform::Parity>(settings.Parity);
+    line.stopBits = settings.StopBits;
+    return port_.SetLineSettings(line, error);
+  }();
+  if (!set) {
+    // A port obtained before a failed setting is released, not leaked.
+    std::string ignored;
+    port_.Close(ignored);
+    ShowError(u"Check Control Panel Settings");
+    return 0;
+  }
+  dcb_ = settings;
+  port_.SetTimeouts({.interval = 3, .multiplier = 3, .constant = 2});
+  open_ = 1;
+  return 1;
+}
+
+int ReaderPort::Close() {
+  if (open_ != 1) return 0;
+  open_ = 0;
+  std::string error;
+  if (!port_.Close(error)) {
+    ShowError(u"Port Cloeing didn't successed.");
+    return 0;
+  }
+  return 1;
+}
+
+int ReaderPort::Read(char* buffer, std::uint32_t requested, std::uint32_t& received) {
+  size_t got = 0;
+  std::string error;
+  received = 0;
+  if (!port_.Read(buffer, requested, got, error)) {
+    ShowError(u"Reading of serial communication has problem.");
+    return 0;
+  }
+  received = static_cast<std::uint32_t>(got);
+  if (got > 0) buffer[got] = '\0';
+  return 1;
+}
+
+ReaderPort& GetReaderPort(platform::Desktop& desktop) {
+  static ReaderPort port(desktop);
+  return port;
+}
+
+}  // namespace korvane

@@ -1,0 +1,49 @@
+// The one serial port of the document reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/desktop.hpp"
+#include "platform/serial_port.hpp"
+
+namespace korvane {
+
+// The reader's line settings: only these four fields are used.
+struct DCB {
+  std::uint32_t BaudRate = 9600;
+  std::uint8_t ByteSize = 8;
+  std::uint8_t Parity = 0;    // 0 none, 1 odd, 2 even
+  std::uint8_t StopBits = 0;  // 0 one, 1 one and a half, 2 two
+};
+
+class ReaderPort {
+ public:
+  explicit ReaderPort(platform::Desktop& desktop) : desktop_(&desktop) {}
+
+  // 1 on success; 0 when the port is open already, or cannot be opened or
+  // set up ("Check Control Panel Settings"), and then nothing stays open.
+  int Open(DCB settings, std::string name);
+  // 1 when an open port was closed; 0 when none was open, or closing
+  // failed ("Port Cloeing didn't successed.").
+  int Close();
+  // 1 on success, also for 0 bytes; 0 on a failure ("Reading of serial
+  // communication has problem."). The data is followed by a 0 byte.
+  int Read(char* buffer, std::uint32_t requested, std::uint32_t& received);
+  int IsOpen() const { return open_; }
+
+  void SetDesktop(platform::Desktop& desktop) { desktop_ = &desktop; }
+
+ private:
+  void ShowError(std::u16string_view text);
+
+  int open_ = 0;
+  platform::SerialPort port_;
+  DCB dcb_;
+  platform::Desktop* desktop_;
+};
+
+// The process's reader port, created on first use.
+ReaderPort& GetReaderPort(platform::Desktop& desktop);
+
+}  // namespace korvane

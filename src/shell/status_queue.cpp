@@ -1,0 +1,137 @@
+#include "shell/status_queue.hpp"
+
+namespace korvane {
+namespace {
+
+constexpr int kAppearMs = 300, kStayMs = 4000, kDisappearMs = 50;
+
+void Beeps(StatusDisplay& display, int count) {
+  if (count < 1) return;
+  display.Beep(4000, 100);
+  for (int i = 1; i < count; ++i) {
+    display.Beep(50, 50);
+    display.Beep(4000, 100);
+  }
+}
+
+// One row of the status table.
+void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport,
+          StatusDisplay& display) {
+  const bool popups = showpopup == 1 || showpopup == 2;
+  const auto show = [&](PopupKind kind, std::u16string_view text) {
+    display.ShowPopup(kind, text, kAppearMs, kStayMs, kDisappearMs);
+  };
+  switch (code) {
+    case 0:
+      display.SetTrayIcon(TrayIcon::kNormal);
+      if (popups) {
+        display.HidePopup(PopupKind::kInformation);
+        display.HidePopup(PopupKind::kWarning);
+        display.HidePopup(PopupKind::kError);
+      }
+      display.SetStatusText(u"Status: Ready");
+      break;
+    case 1:
+      display.SetTrayIcon(TrayIcon::kWarning);
+      if (popups) {
+        display.HidePopup(PopupKind::kInformation);
+        display.HidePopup(PopupKind::kError);
+        show(PopupKind::kWarning, u"Device Disconnected!");
+      }
+      Beeps(display, 2);
+      display.SetStatusText(u"Status: Disconnected");
+      break;
+    case 2:
+      display.SetTrayIcon(TrayIcon::kNormal);
+      if (popups) {
+        display.HidePopup(PopupKind::kWarning);
+        display.HidePopup(PopupKind::kError);
+        show(PopupKind::kInformation, u"Device Connected! (" + std::u16string(comport) + u")");
+      }
+      Beeps(display, 1);
+      display.SetStatusText(u"Status: Ready");
+      break;
+    case 3:
+      display.SetTrayIcon(TrayIcon::kError);
+      if (popups) {
+        display.HidePopup(PopupKind::kInformation);
+        show(PopupKind::kError, u"Reading error!");
+      }
+      Beeps(display, 3);
+      display.SetStatusText(u"Status: Reading error!");
+      break;
+    case 4:
+      display.SetTrayIcon(TrayIcon::kWarning);
+      if (popups) {
+        display.HidePopup(PopupKind::kInformation);
+        show(PopupKind::kWarning, u"COM port is not open");
+      }
+      Beeps(display, 2);
+      display.SetStatusText(u"Status: COM port is not open");
+      break;
+    case 9:
+      display.HidePopup(PopupKind::kInformation);  // whatever the policy
+      Beeps(display, 1);
+      display.SetStatusText(u"Status: Ready");
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void StatusQueue::PushStatus(std::int32_t code, std::int32_t delay) {
+  {
+    std::lock_guard lock(mutex_);
+    delays_.push_back(delay);
+    codes_.push_back(code);
+  }
+  changed_.notify_all();
+}
+
+std::optional<std::int32_t> StatusQueue::DisplayStep(std::int32_t now, std::int32_t showpopup,
+                                                     std::u16string_view comport,
+                                                     StatusDisplay& display) {
+  std::int32_t code;
+  {
+    std::lock_guard lock(mutex_);
+    if (codes_.empty()) return std::nullopt;
+    if (m_nStatusDue > 0 && !(now > m_nStatusDue)) return std::nullopt;
+    const std::int32_t delay = delays_.front();
+    m_nStatusDue = delay != 0 ? now + delay : 0;
+    code = codes_.front();
+    codes_.pop_front();
+    delays_.pop_front();
+  }
+  // Shown outside the lock: beeps and popups take their time.
+  Show(code, showpopup, comport, display);
+  return code;
+}
+
+void StatusQueue::WaitForStatus(std::int32_t now, std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  auto wait = limit;
+  if (!codes_.empty()) {
+    if (m_nStatusDue <= 0 || now > m_nStatusDue) return;
+    wait = std::min(wait, std::chrono::milliseconds(m_nStatusDue - now + 1));
+  }
+  const bool wasEmpty = codes_.empty();
+  changed_.wait_for(lock, wait, [&] { return woken_ || (wasEmpty && !codes_.empty()); });
+  woken_ = false;
+}
+
+void StatusQueue::Wake() {
+  {
+    std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  changed_.notify_all();
+}
+
+bool StatusQueue::Empty() const {
+  std::lock_guard lock(mutex_);
+  return codes_.empty();
+}
+
+}  // namespace korvane

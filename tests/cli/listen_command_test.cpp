@@ -1,0 +1,119 @@
+// End to end: reader-sim plays a document reader on a pseudo-terminal,
+// korvane-cli listen reads it, checks the documents and delivers them
+// through a program folder's tabs.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "config/settings_file.hpp"
+#include "support/formatter_folder.hpp"
+#include "support/process.hpp"
+
+namespace korvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<nlohmann::json> JsonLines(const std::string& text) {
+  std::vector<nlohmann::json> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+// Polls `path` until `ready` holds for its text, or 10 s.
+std::string WaitForFile(const std::filesystem::path& path,
+                        const std::function<bool(const std::string&)>& ready) {
+  std::string text;
+  for (int i = 0; i < 1000; ++i) {
+    text = test::ReadFileBytes(path);
+    if (ready(text)) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  return text;
+}
+
+TEST(ListenCommand, ReadsChecksAndDeliversWhatTheReaderSends) {
+  test::FormatterFolder component;
+  test::TempDir dir;
+  const auto workdir = dir / "program";
+  std::filesystem::create_directories(workdir);
+  tSettings settings;
+  for (auto [data, savefile, filename] :
+       {std::tuple{u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests.txt"},
+        std::tuple{u"<BGFAM> <DOB dd.mm.yyyy>{ENTER}", kSaveAlways, u"log_<FILE_IND>.txt"}}) {
+    settings.tablist.Add();
+    Tab tab;
+    tab.data = data;
+    tab.savefile = savefile;
+    tab.filename = filename;
+    settings.tablist.Set(settings.tablist.Count() - 1, tab);
+  }
+  SaveSettings file;
+  file.SetPath(workdir / "Settings.dat");
+  file.SetSettings(settings);
+  ASSERT_TRUE(file.Write());
+
+  test::WriteFileBytes(dir / "1.txt",
+                       "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\n"
+                       "L898902C36UTO7408122F1204159ZE184226B<<<<<10\n");
+  test::WriteFileBytes(dir / "2.txt", "*\n");
+  test::WriteFileBytes(dir / "3.txt",
+                       "IDBGR6401234569<<<<<<<<<<<<<<<\n9204122F3102282BGR9204125678<4\n"
+                       "IVANOVA<<MARIA<<<<<<<<<<<<<<<<\n");
+
+  test::ChildProcess reader(
+      test::BuiltProgram("reader-sim"),
+      {"--pause", "100", "--chunk", "7", "--chunk-pause", "2", "--linger", "200",
+       (dir / "1.txt").string(), (dir / "2.txt").string(), (dir / "3.txt").string()},
+      (dir / "reader.out").string());
+  const std::string device = WaitForFile(
+      dir / "reader.out", [](const std::string& t) { return t.find('\n') != std::string::npos; });
+  ASSERT_FALSE(device.empty());
+
+  test::ChildProcess listen(
+      test::BuiltProgram("korvane-cli"),
+      {"listen", "--workdir", workdir.string(), "--port", device.substr(0, device.find('\n'))},
+      (dir / "listen.out").string());
+  EXPECT_EQ(reader.Wait(), 0) << "the reader could send every document";
+  WaitForFile(dir / "listen.out", [](const std::string& t) {
+    size_t deliveries = 0;
+    for (size_t at = 0; (at = t.find("\"delivery\"", at)) != std::string::npos; ++at)
+      ++deliveries;
+    return deliveries >= 4;
+  });
+  listen.Signal(SIGINT);
+  EXPECT_EQ(listen.Wait(), 0);
+
+  std::vector<int> statuses;
+  std::vector<nlohmann::json> deliveries;
+  for (const auto& line : JsonLines(test::ReadFileBytes(dir / "listen.out"))) {
+    if (line.contains("status")) statuses.push_back(line["status"]);
+    if (line.contains("delivery")) deliveries.push_back(line["delivery"]);
+  }
+  // Ready at start and when the port opens, then each document's outcome.
+  EXPECT_EQ(statuses, (std::vector<int>{0, 0, 9, 3, 0, 9}));
+  ASSERT_EQ(deliveries.size(), 4u);
+  EXPECT_EQ(deliveries[0]["path"], (workdir / "guests.txt").string());
+  EXPECT_EQ(deliveries[1]["path"], (workdir / "log_0.txt").string());
+  EXPECT_EQ(deliveries[3]["path"], (workdir / "log_1.txt").string());
+  EXPECT_EQ(test::ReadFileBytes(workdir / "guests.txt"), "ERIKSSON\tANNA\r\nIVANOVA\tMARIA\r\n");
+  EXPECT_EQ(test::ReadFileBytes(workdir / "log_0.txt"), "ЕРИКСОН 12.08.1974\r\n");
+  EXPECT_EQ(test::ReadFileBytes(workdir / "log_1.txt"), "ИВАНОВА 12.04.1992\r\n");
+  EXPECT_NE(test::ReadFileBytes(workdir / "CurrentInd.ini").find("<savefileind>2</savefileind>"),
+            std::string::npos);
+}
+
+TEST(ListenCommand, BadUsage) {
+  const auto result = test::RunProcess(test::BuiltProgram("korvane-cli"), {"listen", "extra"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err.rfind("usage: korvane-cli listen", 0), 0u);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,149 @@
+// The reader link on a real pseudo-terminal.
+#include "device/reader_link.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "platform/pseudo_terminal.hpp"
+#include "platform/text.hpp"
+
+namespace korvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+class RecordingDesktop : public platform::Desktop {
+ public:
+  void ShowMessage(std::u16string_view text, std::u16string_view caption,
+                   platform::MessageIcon) override {
+    std::lock_guard lock(mutex);
+    messages.push_back(platform::Utf16ToUtf8(caption) + ": " + platform::Utf16ToUtf8(text));
+  }
+  std::mutex mutex;
+  std::vector<std::string> messages;
+};
+
+// Statuses and messages as the link hands them over, with waits that end
+// as soon as what is awaited has come.
+class LinkFixture : public ::testing::Test {
+ protected:
+  LinkFixture() : port_(desktop_) {
+    std::string error;
+    EXPECT_TRUE(terminal_.Open(error)) << error;
+    portName_ = terminal_.DevicePath();
+  }
+
+  ReaderLink& Link() {
+    if (!link_) {
+      link_ = std::make_unique<ReaderLink>(
+          port_, buffer_,
+          [this](std::u16string& message) { Record(messages_, platform::Utf16ToUtf8(message)); },
+          ReaderLinkOwner{[this](std::int32_t code, std::int32_t) { Record(statuses_, code); },
+                          [this] { return portName_; }});
+    }
+    return *link_;
+  }
+
+  template <typename T, typename V>
+  void Record(std::vector<T>& list, V value) {
+    {
+      std::lock_guard lock(mutex_);
+      list.push_back(value);
+    }
+    changed_.notify_all();
+  }
+
+  // Waits up to 5 s for `list` to reach `count` entries and returns a copy.
+  template <typename T>
+  std::vector<T> WaitFor(std::vector<T>& list, size_t count) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, 5s, [&] { return list.size() >= count; });
+    return list;
+  }
+
+  size_t MessageCount() {
+    std::lock_guard lock(desktop_.mutex);
+    return desktop_.messages.size();
+  }
+
+  RecordingDesktop desktop_;
+  ReaderPort port_;
+  platform::PseudoTerminal terminal_;
+  std::string portName_;
+  std::u16string buffer_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::int32_t> statuses_;
+  std::vector<std::string> messages_;
+  std::unique_ptr<ReaderLink> link_;
+};
+
+TEST_F(LinkFixture, OpensReadsFramedMessagesAndClosesOnRequest) {
+  Link().ConnectReader();
+  ASSERT_EQ(WaitFor(statuses_, 1), std::vector<std::int32_t>{0});
+  ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
+  terminal_.Write("\x02P<UTO\rL898\x03\r\n\x02");
+  std::this_thread::sleep_for(20ms);  // the second frame comes in another read
+  terminal_.Write("*\x03");
+  EXPECT_EQ(WaitFor(messages_, 2), (std::vector<std::string>{"P<UTO\rL898", "\r\n*"}));
+
+  Link().DisconnectReader();
+  EXPECT_EQ(WaitFor(statuses_, 2), (std::vector<std::int32_t>{0, 4}));
+  EXPECT_FALSE(port_.IsOpen());
+  EXPECT_EQ(MessageCount(), 0u);
+
+  // Connecting again opens the port again.
+  Link().ConnectReader();
+  EXPECT_EQ(WaitFor(statuses_, 3), (std::vector<std::int32_t>{0, 4, 0}));
+  EXPECT_EQ(desktop_.messages, std::vector<std::string>{});
+}
+
+TEST_F(LinkFixture, APortThatCannotBeOpenedIsReportedOnceAndTheLinkIdles) {
+  portName_ = "/dev/nonexistent-reader";
+  Link().ConnectReader();
+  for (int i = 0; i < 200 && Link().m_bReaderRun == 1; ++i)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(Link().m_bReaderRun, 0);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(desktop_.messages, std::vector<std::string>{"Korvane: Check Control Panel Settings"});
+  EXPECT_TRUE(statuses_.empty());
+  EXPECT_FALSE(port_.IsOpen());
+}
+
+// The reader vanishes: one message, the link goes idle and does not spin.
+TEST_F(LinkFixture, AVanishedPortStopsTheLinkWithoutSpinning) {
+  Link().ConnectReader();
+  ASSERT_EQ(WaitFor(statuses_, 1).size(), 1u);
+  ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
+  terminal_.Close();
+  for (int i = 0; i < 400 && Link().m_bReaderRun == 1; ++i)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(Link().m_bReaderRun, 0);
+
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  std::this_thread::sleep_for(500ms);
+  getrusage(RUSAGE_SELF, &after);
+  const auto cpuMicros = [](const rusage& r) {
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1'000'000L + r.ru_utime.tv_usec +
+           r.ru_stime.tv_usec;
+  };
+  // A spinning loop would burn the whole half second.
+  EXPECT_LT(cpuMicros(after) - cpuMicros(before), 250'000L);
+  EXPECT_EQ(desktop_.messages,
+            std::vector<std::string>{"Korvane: Reading of serial communication has problem."});
+
+  // A new ConnectReader reads the same (dead) port again: reported again.
+  Link().ConnectReader();
+  for (int i = 0; i < 400 && MessageCount() < 2; ++i)
+    std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(MessageCount(), 2u);
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,117 @@
+#include "shell/status_queue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "platform/text.hpp"
+
+namespace korvane {
+namespace {
+
+// Records what a display was asked, in one line per status.
+class RecordingDisplay : public StatusDisplay {
+ public:
+  void SetStatusText(std::u16string_view text) override {
+    Add("text=" + platform::Utf16ToUtf8(text));
+  }
+  void SetTrayIcon(TrayIcon icon) override {
+    Add(std::string("icon=") + (icon == TrayIcon::kNormal    ? "normal"
+                                : icon == TrayIcon::kWarning ? "warning"
+                                                             : "error"));
+  }
+  void HidePopup(PopupKind popup) override { Add("hide=" + Name(popup)); }
+  void ShowPopup(PopupKind popup, std::u16string_view text, int appear, int stay,
+                 int disappear) override {
+    Add("show=" + Name(popup) + ":" + platform::Utf16ToUtf8(text) + ":" + std::to_string(appear) +
+        "/" + std::to_string(stay) + "/" + std::to_string(disappear));
+  }
+  void Beep(int frequency, int duration) override {
+    Add("beep=" + std::to_string(frequency) + "/" + std::to_string(duration));
+  }
+  std::string Take() { return std::exchange(log_, ""); }
+
+ private:
+  static std::string Name(PopupKind popup) {
+    return popup == PopupKind::kInformation ? "info"
+           : popup == PopupKind::kWarning   ? "warning"
+                                            : "error";
+  }
+  void Add(const std::string& entry) { log_ += (log_.empty() ? "" : " ") + entry; }
+  std::string log_;
+};
+
+TEST(StatusQueue, ADelayHoldsTheNextStatusBack) {
+  StatusQueue queue;
+  NoStatusDisplay display;
+  EXPECT_EQ(queue.DisplayStep(100, 0, u"", display), std::nullopt);  // empty
+  queue.PushStatus(3, 3000);
+  queue.PushStatus(0, 0);
+  EXPECT_EQ(queue.DisplayStep(1000, 0, u"", display), 3);
+  EXPECT_EQ(queue.DisplayStep(1010, 0, u"", display), std::nullopt);
+  EXPECT_EQ(queue.DisplayStep(4000, 0, u"", display), std::nullopt);  // not above the due time
+  EXPECT_EQ(queue.DisplayStep(4001, 0, u"", display), 0);
+  queue.PushStatus(9, 0);
+  queue.PushStatus(2, 0);
+  EXPECT_EQ(queue.DisplayStep(4002, 0, u"", display), 9);
+  EXPECT_EQ(queue.DisplayStep(4003, 0, u"", display), 2);  // no delay: at once
+  EXPECT_TRUE(queue.Empty());
+}
+
+TEST(StatusQueue, EachCodeShowsItsRowByThePopupPolicy) {
+  struct Case {
+    std::int32_t code, policy;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {0, 0, "icon=normal text=Status: Ready"},
+      {0, 2, "icon=normal hide=info hide=warning hide=error text=Status: Ready"},
+      {1, 1,
+       "icon=warning hide=info hide=error show=warning:Device Disconnected!:300/4000/50 "
+       "beep=4000/100 beep=50/50 beep=4000/100 text=Status: Disconnected"},
+      {2, 2,
+       "icon=normal hide=warning hide=error show=info:Device Connected! (COM3):300/4000/50 "
+       "beep=4000/100 text=Status: Ready"},
+      {3, 0,
+       "icon=error beep=4000/100 beep=50/50 beep=4000/100 beep=50/50 beep=4000/100 "
+       "text=Status: Reading error!"},
+      {3, 1,
+       "icon=error hide=info show=error:Reading error!:300/4000/50 beep=4000/100 beep=50/50 "
+       "beep=4000/100 beep=50/50 beep=4000/100 text=Status: Reading error!"},
+      {4, 2,
+       "icon=warning hide=info show=warning:COM port is not open:300/4000/50 beep=4000/100 "
+       "beep=50/50 beep=4000/100 text=Status: COM port is not open"},
+      {9, 0, "hide=info beep=4000/100 text=Status: Ready"},  // whatever the policy
+  };
+  for (const Case& c : cases) {
+    StatusQueue queue;
+    RecordingDisplay display;
+    queue.PushStatus(c.code, 0);
+    queue.DisplayStep(1, c.policy, u"COM3", display);
+    EXPECT_EQ(display.Take(), c.shown) << c.code << " " << c.policy;
+  }
+  StatusQueue queue;
+  RecordingDisplay display;
+  queue.PushStatus(2, 0);
+  queue.DisplayStep(1, 1, u"", display);
+  EXPECT_NE(display.Take().find("Device Connected! ()"), std::string::npos);
+}
+
+TEST(StatusQueue, PushesFromAnotherThreadAreNeverLostOrTorn) {
+  StatusQueue queue;
+  NoStatusDisplay display;
+  std::thread pusher([&queue] {
+    for (int i = 0; i < 10000; ++i)
+      queue.PushStatus(9, 0);
+  });
+  int shown = 0;
+  while (shown < 10000) {
+    if (queue.DisplayStep(1, 0, u"", display) == 9) ++shown;
+  }
+  pusher.join();
+  EXPECT_TRUE(queue.Empty());
+}
+
+}  // namespace
+}  // namespace korvane
