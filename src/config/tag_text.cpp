@@ -17,28 +17,20 @@ std::u16string ClosingTag(std::u16string_view name) {
 
 }  // namespace
 
-std::u16string TagScanner::Next(std::u16string_view name) {
+std::u16string TagScanner::Find(std::u16string_view name, bool toEnd) {
   const std::u16string opening = OpeningTag(name);
   const size_t open = text_.find(opening, position_);
   if (open == std::u16string_view::npos) return {};
   const size_t start = open + opening.size();
   const std::u16string closing = ClosingTag(name);
   const size_t close = text_.find(closing, start);
-  if (close == std::u16string_view::npos) return {};
+  if (close == std::u16string_view::npos) {
+    if (!toEnd) return {};
+    position_ = text_.size();
+    return std::u16string(text_.substr(start));
+  }
   position_ = close + closing.size();
   return std::u16string(text_.substr(start, close - start));
-}
-
-std::u16string TagScanner::NextToEnd(std::u16string_view name) {
-  const std::u16string opening = OpeningTag(name);
-  const size_t open = text_.find(opening, position_);
-  if (open == std::u16string_view::npos) return {};
-  const size_t start = open + opening.size();
-  const std::u16string closing = ClosingTag(name);
-  const size_t close = text_.find(closing, start);
-  position_ = close == std::u16string_view::npos ? text_.size() : close + closing.size();
-  return std::u16string(
-      text_.substr(start, close == std::u16string_view::npos ? close : close - start));
 }
 
 std::u16string EscapeTagValue(std::u16string_view value) {

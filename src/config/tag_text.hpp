@@ -15,11 +15,12 @@ class TagScanner {
   explicit TagScanner(std::u16string_view text) : text_(text) {}
   // The raw value of the next <name>...</name>; empty when either tag is
   // missing, and then the position stays.
-  std::u16string Next(std::u16string_view name);
+  std::u16string Next(std::u16string_view name) { return Find(name, false); }
   // Like Next, but a missing closing tag takes the rest of the text.
-  std::u16string NextToEnd(std::u16string_view name);
+  std::u16string NextToEnd(std::u16string_view name) { return Find(name, true); }
 
  private:
+  std::u16string Find(std::u16string_view name, bool toEnd);
   std::u16string_view text_;
   size_t position_ = 0;
 };

@@ -98,14 +98,16 @@ int TextFile::ReadChar(char32_t& c) {
   return reader_->ReadChar(c);
 }
 
+int TextFile::WritePendingMark() {
+  if (!markPending_) return kTextFileOk;
+  markPending_ = false;
+  return writer_->WriteMark();
+}
+
 int TextFile::WriteString(std::u16string_view text, bool* lossy) {
   if (filemode_ != TF_WRITE) return kTextFileError;
   bool lost = false;
-  int result = kTextFileOk;
-  if (markPending_) {
-    markPending_ = false;
-    result = writer_->WriteMark();
-  }
+  int result = WritePendingMark();
   for (size_t start = 0; result == kTextFileOk;) {
     const size_t lf = text.find(u'\n', start);
     result = writer_->WriteChars(text.substr(start, lf == text.npos ? lf : lf - start), lost);
@@ -121,11 +123,7 @@ int TextFile::WriteChar(char16_t c, bool* lossy) {
   if (c == u'\n') return WriteString(u"\n", lossy);
   if (filemode_ != TF_WRITE) return kTextFileError;
   bool lost = false;
-  int result = kTextFileOk;
-  if (markPending_) {
-    markPending_ = false;
-    result = writer_->WriteMark();
-  }
+  int result = WritePendingMark();
   if (result == kTextFileOk) result = writer_->WriteChar(c, lost);
   if (lossy != nullptr) *lossy = lost;
   return result;

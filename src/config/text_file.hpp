@@ -58,6 +58,9 @@ class TextFile {
   TextFileEncoding encoding() const { return encoding_; }
 
  private:
+  // The byte-order mark goes before the first text written.
+  int WritePendingMark();
+
   TextFileMode filemode_ = TF_CLOSED;
   TextFileEncoding encoding_ = TF_AUTODETECT;
   std::FILE* file_ = nullptr;

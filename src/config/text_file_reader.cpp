@@ -1,21 +1,12 @@
 #include "config/text_file_reader.hpp"
 
 #include "platform/ansi_code_page.hpp"
+#include "platform/text.hpp"
 
 namespace korvane {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf16(std::u16string& out, char32_t cp) {
-  if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-    return;
-  }
-  cp -= 0x10000;
-  out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-  out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-}
 
 // One UTF-8 sequence from `bytes` at `i`, without checking the
 // continuation bytes; a sequence cut short by the end is U+FFFD.
@@ -120,7 +111,7 @@ std::u16string UTF8_TextFileReader::Decode(const std::string& bytes) {
   std::u16string line;
   line.reserve(bytes.size());
   for (size_t i = 0; i < bytes.size();)
-    AppendUtf16(line, DecodeSequence(bytes, i));
+    platform::AppendUtf16(line, DecodeSequence(bytes, i));
   return line;
 }
 

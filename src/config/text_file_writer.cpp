@@ -1,27 +1,10 @@
 #include "config/text_file_writer.hpp"
 
 #include "platform/ansi_code_page.hpp"
+#include "platform/text.hpp"
 
 namespace korvane {
 namespace {
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
   std::string out;
@@ -49,7 +32,7 @@ std::string EncodeUtf8(std::u16string_view text) {
         ++i;  // the unit after a broken pair goes with it
       }
     }
-    AppendUtf8(out, cp);
+    platform::AppendUtf8(out, cp);
   }
   return out;
 }

@@ -7,6 +7,10 @@
 
 namespace korvane::platform {
 
+// One code point, as UTF-8 or as UTF-16 (a surrogate pair above U+FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
+void AppendUtf16(std::u16string& out, char32_t cp);
+
 // Invalid UTF-8 sequences become U+FFFD, so any byte string converts.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 

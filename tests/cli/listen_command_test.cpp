@@ -12,6 +12,7 @@
 #include "config/settings_file.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
+#include "support/settings_fixtures.hpp"
 
 namespace korvane {
 namespace {
@@ -43,20 +44,11 @@ TEST(ListenCommand, ReadsChecksAndDeliversWhatTheReaderSends) {
   test::TempDir dir;
   const auto workdir = dir / "program";
   std::filesystem::create_directories(workdir);
-  tSettings settings;
-  for (auto [data, savefile, filename] :
-       {std::tuple{u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests.txt"},
-        std::tuple{u"<BGFAM> <DOB dd.mm.yyyy>{ENTER}", kSaveAlways, u"log_<FILE_IND>.txt"}}) {
-    settings.tablist.Add();
-    Tab tab;
-    tab.data = data;
-    tab.savefile = savefile;
-    tab.filename = filename;
-    settings.tablist.Set(settings.tablist.Count() - 1, tab);
-  }
   SaveSettings file;
   file.SetPath(workdir / "Settings.dat");
-  file.SetSettings(settings);
+  file.SetSettings(test::SettingsWithTabs(
+      {test::MakeTab(u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests.txt"),
+       test::MakeTab(u"<BGFAM> <DOB dd.mm.yyyy>{ENTER}", kSaveAlways, u"log_<FILE_IND>.txt")}));
   ASSERT_TRUE(file.Write());
 
   test::WriteFileBytes(dir / "1.txt",

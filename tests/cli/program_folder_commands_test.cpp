@@ -6,6 +6,7 @@
 #include "config/settings_file.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
+#include "support/settings_fixtures.hpp"
 
 namespace korvane {
 namespace {
@@ -19,22 +20,13 @@ const std::string kPassport =
 class ProgramFolderCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    tSettings settings;
+    Tab hotel = test::MakeTab(u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests_<FILE_IND>.txt");
+    hotel.name = u"Hotel";
+    tSettings settings = test::SettingsWithTabs(
+        {hotel, test::MakeTab(u"<DOB dd.mm.yyyy>{ENTER}", kSaveAlways, u"log.txt"),
+         test::MakeTab(u"<NAT>", kTypeIntoWindow)});
     settings.comport = u"COM3";
     settings.ucase = 1;
-    const auto add = [&settings](std::u16string name, std::u16string data, std::int32_t savefile,
-                                 std::u16string filename) {
-      settings.tablist.Add();
-      Tab tab = settings.tablist.Get(settings.tablist.Count() - 1);
-      tab.name = std::move(name);
-      tab.data = std::move(data);
-      tab.savefile = savefile;
-      tab.filename = std::move(filename);
-      settings.tablist.Set(settings.tablist.Count() - 1, tab);
-    };
-    add(u"Hotel", u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests_<FILE_IND>.txt");
-    add(u"Log", u"<DOB dd.mm.yyyy>{ENTER}", kSaveAlways, u"log.txt");
-    add(u"Form", u"<NAT>", kTypeIntoWindow, u"");
     SaveSettings file;
     file.SetPath(workdir_ / "Settings.dat");
     file.SetSettings(settings);

@@ -11,22 +11,12 @@
 
 #include "platform/pseudo_terminal.hpp"
 #include "platform/text.hpp"
+#include "support/recording_desktop.hpp"
 
 namespace korvane {
 namespace {
 
 using namespace std::chrono_literals;
-
-class RecordingDesktop : public platform::Desktop {
- public:
-  void ShowMessage(std::u16string_view text, std::u16string_view caption,
-                   platform::MessageIcon) override {
-    std::lock_guard lock(mutex);
-    messages.push_back(platform::Utf16ToUtf8(caption) + ": " + platform::Utf16ToUtf8(text));
-  }
-  std::mutex mutex;
-  std::vector<std::string> messages;
-};
 
 // Statuses and messages as the link hands them over, with waits that end
 // as soon as what is awaited has come.
@@ -66,12 +56,9 @@ class LinkFixture : public ::testing::Test {
     return list;
   }
 
-  size_t MessageCount() {
-    std::lock_guard lock(desktop_.mutex);
-    return desktop_.messages.size();
-  }
+  size_t MessageCount() { return desktop_.messages().size(); }
 
-  RecordingDesktop desktop_;
+  test::RecordingDesktop desktop_;
   ReaderPort port_;
   platform::PseudoTerminal terminal_;
   std::string portName_;
@@ -100,7 +87,7 @@ TEST_F(LinkFixture, OpensReadsFramedMessagesAndClosesOnRequest) {
   // Connecting again opens the port again.
   Link().ConnectReader();
   EXPECT_EQ(WaitFor(statuses_, 3), (std::vector<std::int32_t>{0, 4, 0}));
-  EXPECT_EQ(desktop_.messages, std::vector<std::string>{});
+  EXPECT_EQ(desktop_.messages(), std::vector<std::string>{});
 }
 
 TEST_F(LinkFixture, APortThatCannotBeOpenedIsReportedOnceAndTheLinkIdles) {
@@ -110,7 +97,7 @@ TEST_F(LinkFixture, APortThatCannotBeOpenedIsReportedOnceAndTheLinkIdles) {
     std::this_thread::sleep_for(5ms);
   EXPECT_EQ(Link().m_bReaderRun, 0);
   std::this_thread::sleep_for(100ms);
-  EXPECT_EQ(desktop_.messages, std::vector<std::string>{"Korvane: Check Control Panel Settings"});
+  EXPECT_EQ(desktop_.messages(), std::vector<std::string>{"Korvane: Check Control Panel Settings"});
   EXPECT_TRUE(statuses_.empty());
   EXPECT_FALSE(port_.IsOpen());
 }
@@ -135,7 +122,7 @@ TEST_F(LinkFixture, AVanishedPortStopsTheLinkWithoutSpinning) {
   };
   // A spinning loop would burn the whole half second.
   EXPECT_LT(cpuMicros(after) - cpuMicros(before), 250'000L);
-  EXPECT_EQ(desktop_.messages,
+  EXPECT_EQ(desktop_.messages(),
             std::vector<std::string>{"Korvane: Reading of serial communication has problem."});
 
   // A new ConnectReader reads the same (dead) port again: reported again.

@@ -6,20 +6,12 @@
 #include "formatter/sections.hpp"
 #include "platform/system_message.hpp"
 #include "platform/text.hpp"
+#include "support/recording_desktop.hpp"
 
 namespace korvane::formatter {
 namespace {
 
 using namespace std::chrono;
-
-class RecordingDesktop : public platform::Desktop {
- public:
-  void ShowMessage(std::u16string_view text, std::u16string_view caption,
-                   platform::MessageIcon) override {
-    messages.push_back(std::u16string(caption) + u": " + std::u16string(text));
-  }
-  std::vector<std::u16string> messages;
-};
 
 class TemplateEngine : public ::testing::Test {
  protected:
@@ -33,7 +25,7 @@ class TemplateEngine : public ::testing::Test {
     return state.result;
   }
 
-  RecordingDesktop desktop;
+  test::RecordingDesktop desktop;
   FormatterState state;
 };
 
@@ -54,7 +46,7 @@ TEST_F(TemplateEngine, ParseSectionsSplitsKeysPartsAndOptions) {
   EXPECT_EQ(state.sections[1].nameCase, 2);
   EXPECT_FALSE(state.sections[1].ansi);
   EXPECT_EQ(state.sections[2].key, u"ALL");  // with blanks it is a keyed section
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.messages().empty());
 
   ParseSections(u"plain <FAM>", state);
   ASSERT_EQ(state.sections.size(), 1u);
@@ -66,13 +58,13 @@ TEST_F(TemplateEngine, MalformedSectionMarkupIsReported) {
   ParseSections(u"<#A#>one#><#B#>two", state);
   ASSERT_EQ(state.sections.size(), 3u);
   EXPECT_EQ(state.sections[1].body, u"one#>");
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.messages().empty());
   // ... but one before the first "<#" is an error, and parsing stops.
   ParseSections(u"x#>y<#A#>a", state);
   EXPECT_EQ(state.sections.size(), 1u);
   EXPECT_EQ(state.sections[0].body, u"");
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0], u"Tavlin: Error reading data");
+  ASSERT_EQ(desktop.messages().size(), 1u);
+  EXPECT_EQ(desktop.messages()[0], "Tavlin: Error reading data");
 }
 
 TEST_F(TemplateEngine, SelectSectionByTheTitlesOfTheWindowInFront) {

@@ -3,19 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.hpp"
+#include "support/recording_desktop.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane {
 namespace {
-
-class RecordingDesktop : public platform::Desktop {
- public:
-  void ShowMessage(std::u16string_view text, std::u16string_view caption,
-                   platform::MessageIcon) override {
-    messages.push_back(std::u16string(caption) + u": " + std::u16string(text));
-  }
-  std::vector<std::u16string> messages;
-};
 
 TEST(ToFileText, EnterAndTabOnly) {
   std::u16string text = u"a{ENTER 2}b{TAB}c{tab}{SPACE}{ENTER";
@@ -58,20 +50,20 @@ TEST(BuildOutputFileName, IndexNameAndExtension) {
 
 TEST(WriteOutputFile, AppendRewriteAndFailure) {
   test::TempDir dir;
-  RecordingDesktop desktop;
+  test::RecordingDesktop desktop;
   const std::u16string path = (dir / "out.txt").u16string();
   EXPECT_TRUE(WriteOutputFile(path, u"Иван\r\n", 0, desktop));  // a missing file is created
   EXPECT_TRUE(WriteOutputFile(path, u"Doe", 0, desktop));
   EXPECT_EQ(test::ReadFileBytes(dir / "out.txt"), "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\r\nDoe");
   EXPECT_TRUE(WriteOutputFile(path, u"new", 1, desktop));
   EXPECT_EQ(test::ReadFileBytes(dir / "out.txt"), "new");
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.messages().empty());
 
   const std::u16string missing = (dir / "no" / "x.txt").u16string();
   EXPECT_FALSE(WriteOutputFile(missing, u"x", 0, desktop));
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0],
-            u"File Open Error: The file \"" + missing + u"\" can Not be opened!");
+  ASSERT_EQ(desktop.messages().size(), 1u);
+  EXPECT_EQ(desktop.messages()[0], "File Open Error: The file \"" + platform::Utf16ToUtf8(missing) +
+                                       "\" can Not be opened!");
 }
 
 }  // namespace

@@ -5,24 +5,17 @@
 
 #include "platform/component.hpp"
 #include "support/formatter_folder.hpp"
+#include "support/recording_desktop.hpp"
 
 namespace korvane {
 namespace {
-
-class RecordingDesktop : public platform::Desktop {
- public:
-  void ShowMessage(std::u16string_view text, std::u16string_view, platform::MessageIcon) override {
-    messages.emplace_back(text);
-  }
-  std::vector<std::u16string> messages;
-};
 
 const ZoneLines kPassport{u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
                           u"L898902C36UTO7408122F1204159ZE184226B<<<<<10", u""};
 
 TEST(RunFormatter, WritesOptionsBesideTheComponentAndReturnsItsText) {
   test::FormatterFolder component;
-  RecordingDesktop desktop;
+  test::RecordingDesktop desktop;
   tSettings settings;
   settings.cyrname = 2;
   settings.ucase = 1;
@@ -37,14 +30,14 @@ TEST(RunFormatter, WritesOptionsBesideTheComponentAndReturnsItsText) {
       reinterpret_cast<platform::DllCanUnloadNowFn>(dlsym(library, "DllCanUnloadNow"));
   EXPECT_EQ(canUnload(), platform::S_OK);
   dlclose(library);
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.messages().empty());
 }
 
 TEST(RunFormatter, WithoutTheComponentTheTextIsEmptyAndNothingIsShown) {
   test::FormatterFolder component(/*registered=*/false);
-  RecordingDesktop desktop;
+  test::RecordingDesktop desktop;
   EXPECT_EQ(RunFormatter(tSettings(), u"<FAM>", kPassport, desktop), u"");
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.messages().empty());
 }
 
 }  // namespace

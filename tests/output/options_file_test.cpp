@@ -3,19 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "output/single_byte.hpp"
+#include "support/recording_desktop.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane {
 namespace {
-
-class RecordingDesktop : public platform::Desktop {
- public:
-  void ShowMessage(std::u16string_view text, std::u16string_view caption,
-                   platform::MessageIcon) override {
-    messages.emplace_back(caption, text);
-  }
-  std::vector<std::pair<std::u16string, std::u16string>> messages;
-};
 
 TEST(ToSingleByte, BulgarianLettersToWindows1251) {
   struct Case {
@@ -63,22 +55,21 @@ TEST(OptionsFileContent, HeaderThenTextWithCrLfLineBreaks) {
 TEST(WriteOptionsFile, ReplacesTheFileInTheFolder) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "Options.ini", std::string(5000, 'x'));
-  RecordingDesktop desktop;
+  test::RecordingDesktop desktop;
   tSettings settings;
   settings.msgexp = 1;
   ASSERT_TRUE(WriteOptionsFile(settings, u"<DOB>", dir.path(), desktop));
   EXPECT_EQ(test::ReadFileBytes(dir / "Options.ini"),
             "CHARSET=0\r\nUCASE=0\r\nANSI=0\r\nMSGEXP=1\r\nDATA:\r\n<DOB>");
-  EXPECT_TRUE(desktop.messages.empty());
+  EXPECT_TRUE(desktop.messages().empty());
 }
 
 TEST(WriteOptionsFile, AFolderThatCannotBeWrittenIsReported) {
   test::TempDir dir;
-  RecordingDesktop desktop;
+  test::RecordingDesktop desktop;
   EXPECT_FALSE(WriteOptionsFile(tSettings(), u"", dir / "missing", desktop));
-  ASSERT_EQ(desktop.messages.size(), 1u);
-  EXPECT_EQ(desktop.messages[0].first, u"File Open Error");
-  EXPECT_EQ(desktop.messages[0].second, u"The file \"Options.ini\" can Not be opened!");
+  ASSERT_EQ(desktop.messages().size(), 1u);
+  EXPECT_EQ(desktop.messages()[0], "File Open Error: The file \"Options.ini\" can Not be opened!");
 }
 
 }  // namespace

@@ -6,25 +6,11 @@
 #include "platform/recording_keyboard.hpp"
 #include "platform/text.hpp"
 #include "support/formatter_folder.hpp"
+#include "support/recording_desktop.hpp"
+#include "support/settings_fixtures.hpp"
 
 namespace korvane {
 namespace {
-
-class RecordingDesktop : public platform::Desktop {
- public:
-  void ShowMessage(std::u16string_view text, std::u16string_view, platform::MessageIcon) override {
-    messages.emplace_back(text);
-  }
-  std::vector<std::u16string> messages;
-};
-
-Tab MakeTab(std::u16string data, std::int32_t savefile, std::u16string filename = u"") {
-  Tab tab;
-  tab.data = std::move(data);
-  tab.savefile = savefile;
-  tab.filename = std::move(filename);
-  return tab;
-}
 
 class DocumentDelivery : public ::testing::Test {
  protected:
@@ -33,15 +19,7 @@ class DocumentDelivery : public ::testing::Test {
     document_.line2 = u"L898902C36UTO7408122F1204159ZE184226B<<<<<10";
   }
 
-  void SetTabs(const std::vector<Tab>& tabs, std::int32_t active = 0) {
-    tSettings settings;
-    for (const Tab& tab : tabs) {
-      settings.tablist.Add();
-      settings.tablist.Set(settings.tablist.Count() - 1, tab);
-    }
-    settings.tablist.SetActiveTab(active);
-    record_.Store(settings);
-  }
+  void SetTabs(const std::vector<Tab>& tabs) { record_.Store(test::SettingsWithTabs(tabs)); }
 
   // Delivers as a read does: the active tab, then the save-always tabs.
   std::vector<Delivery> Deliver() {
@@ -59,14 +37,14 @@ class DocumentDelivery : public ::testing::Test {
   test::TempDir workdir_;
   platform::RecordingKeyboard keyboard_;
   KeyScriptPlayer player_;
-  RecordingDesktop desktop_;
+  test::RecordingDesktop desktop_;
   SettingsRecord record_;
   FileIndices indices_;
   DocumentRecord document_;
 };
 
 TEST_F(DocumentDelivery, TheActiveTabTypesItsText) {
-  SetTabs({MakeTab(u"<FAM>{TAB}<NAME1>", kTypeIntoWindow)});
+  SetTabs({test::MakeTab(u"<FAM>{TAB}<NAME1>", kTypeIntoWindow)});
   const auto deliveries = Deliver();
   ASSERT_EQ(deliveries.size(), 1u);
   EXPECT_EQ(deliveries[0].mode, "type");
@@ -76,8 +54,9 @@ TEST_F(DocumentDelivery, TheActiveTabTypesItsText) {
 }
 
 TEST_F(DocumentDelivery, ASaveAlwaysActiveTabWritesOnceAndTwoSaveAlwaysTabsTwoFiles) {
-  SetTabs({MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"a_<FILE_IND>.txt"),
-           MakeTab(u"typed", kTypeIntoWindow), MakeTab(u"<NAME1>{ENTER}", kSaveAlways, u"b.txt")});
+  SetTabs({test::MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"a_<FILE_IND>.txt"),
+           test::MakeTab(u"typed", kTypeIntoWindow),
+           test::MakeTab(u"<NAME1>{ENTER}", kSaveAlways, u"b.txt")});
   Deliver();
   EXPECT_EQ(FileText("a_0.txt"), "ERIKSSON\r\n");
   EXPECT_EQ(FileText("b.txt"), "ANNA\r\n");
@@ -90,9 +69,9 @@ TEST_F(DocumentDelivery, ASaveAlwaysActiveTabWritesOnceAndTwoSaveAlwaysTabsTwoFi
 }
 
 TEST_F(DocumentDelivery, SaveToFileTextOnlyAndThePendingTab) {
-  SetTabs({MakeTab(u"x", kTypeIntoWindow),
-           MakeTab(u"<DOB dd.mm.yyyy>{TAB}Иван", kSaveToFile, u"f.txt"),
-           MakeTab(u"<NAT>", kProduceTextOnly)});
+  SetTabs({test::MakeTab(u"x", kTypeIntoWindow),
+           test::MakeTab(u"<DOB dd.mm.yyyy>{TAB}Иван", kSaveToFile, u"f.txt"),
+           test::MakeTab(u"<NAT>", kProduceTextOnly)});
   record_.Update([](tSettings& s) { s.SetPendingTab(1); });
   auto deliveries = Deliver();
   ASSERT_EQ(deliveries.size(), 1u);
@@ -109,7 +88,7 @@ TEST_F(DocumentDelivery, SaveToFileTextOnlyAndThePendingTab) {
 }
 
 TEST_F(DocumentDelivery, ADryRunWritesNothing) {
-  SetTabs({MakeTab(u"<FAM>", kSaveToFile, u"out_<FILE_IND>.txt")});
+  SetTabs({test::MakeTab(u"<FAM>", kSaveToFile, u"out_<FILE_IND>.txt")});
   DeliveryContext context(record_, desktop_, player_, indices_, workdir_.path());
   context.writeFiles = false;
   DeliverActiveTab(document_, kKindPassport, context);
@@ -119,12 +98,12 @@ TEST_F(DocumentDelivery, ADryRunWritesNothing) {
 
 TEST_F(DocumentDelivery, WithoutTheComponentAnEmptyTextIsWritten) {
   std::filesystem::remove_all(component_.registry());
-  SetTabs({MakeTab(u"<FAM>", kSaveToFile, u"names/<FAM>.txt")});
+  SetTabs({test::MakeTab(u"<FAM>", kSaveToFile, u"names/<FAM>.txt")});
   std::filesystem::create_directories(workdir_ / "names");
   Deliver();
   EXPECT_EQ(FileText("names/.txt"), "");
   EXPECT_TRUE(std::filesystem::exists(workdir_ / "names" / ".txt"));
-  EXPECT_TRUE(desktop_.messages.empty());
+  EXPECT_TRUE(desktop_.messages().empty());
 }
 
 }  // namespace

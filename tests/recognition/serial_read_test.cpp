@@ -9,6 +9,7 @@
 #include "config/status_code.hpp"
 #include "platform/recording_keyboard.hpp"
 #include "support/formatter_folder.hpp"
+#include "support/settings_fixtures.hpp"
 
 namespace korvane {
 namespace {
@@ -55,16 +56,10 @@ class SerialReadTest : public ::testing::Test {
   SerialReadTest() : owner_(workdir_.path()), reading_(keyboard_) { reading_.SetMainWnd(&owner_); }
 
   void SetTabs(std::vector<std::pair<std::u16string, std::int32_t>> tabs, std::u16string filename) {
-    tSettings settings;
-    for (auto& [data, savefile] : tabs) {
-      settings.tablist.Add();
-      Tab tab;
-      tab.data = data;
-      tab.savefile = savefile;
-      tab.filename = filename;
-      settings.tablist.Set(settings.tablist.Count() - 1, tab);
-    }
-    owner_.settings.Store(settings);
+    std::vector<Tab> list;
+    for (auto& [data, savefile] : tabs)
+      list.push_back(test::MakeTab(data, savefile, filename));
+    owner_.settings.Store(test::SettingsWithTabs(list));
   }
 
   void Read(std::u16string message) {

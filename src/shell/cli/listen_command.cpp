@@ -17,6 +17,7 @@
 #include "recognition/serial_read.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
+#include "shell/cli/delivery_json.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
 #include "shell/status_queue.hpp"
@@ -59,13 +60,6 @@ class ListenOwner : public SerialReadOwner {
   platform::Desktop& desktop_;
   std::filesystem::path workdir_;
 };
-
-Json DeliveryJson(const Delivery& delivery) {
-  Json json = {{"tab", delivery.tab}, {"mode", delivery.mode}};
-  if (delivery.mode == "file") json["path"] = platform::Utf16ToUtf8(delivery.path);
-  json["text"] = platform::Utf16ToUtf8(delivery.text);
-  return json;
-}
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "recognition/template_prefill.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
+#include "shell/cli/delivery_json.hpp"
 #include "shell/cli/input.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
@@ -54,13 +55,6 @@ bool ValidUsage(const Arguments& args) {
                             args.values.contains("--charset") || args.values.contains("--msgexp");
   if (byTemplate == byFolder || args.positionals.size() > 1) return false;
   return byTemplate ? !folderOnly : !templateOnly;
-}
-
-Json DeliveryJson(const Delivery& delivery) {
-  Json json = {{"tab", delivery.tab}, {"mode", delivery.mode}};
-  if (delivery.mode == "file") json["path"] = platform::Utf16ToUtf8(delivery.path);
-  json["text"] = platform::Utf16ToUtf8(delivery.text);
-  return json;
 }
 
 }  // namespace

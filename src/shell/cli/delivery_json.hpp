@@ -1,0 +1,13 @@
+// A delivery as the command line prints it.
+#pragma once
+
+#include "recognition/document_delivery.hpp"
+#include "shell/cli/json_line.hpp"
+
+namespace korvane::cli {
+
+// {"tab": 0, "mode": "file", "path": "...", "text": "..."}; "path" only for
+// files.
+Json DeliveryJson(const Delivery& delivery);
+
+}  // namespace korvane::cli
