@@ -115,12 +115,12 @@ void SplitCyrillicRegion(FormatterState& state) {
 }
 
 // The card number, or its first ("L") or last ("R") n characters.
-std::u16string CardNumberPart(std::u16string_view spec, const std::u16string& number) {
-  if (spec.size() < 2) return number;
-  const long n = LeadingNumber(spec.substr(1));
+std::u16string CardNumberPart(std::u16string_view which, const std::u16string& number) {
+  if (which.size() < 2) return number;
+  const long n = LeadingNumber(which.substr(1));
   if (n < 1 || n >= static_cast<long>(number.size())) return number;
-  if (spec[0] == u'R') return number.substr(number.size() - static_cast<size_t>(n));
-  if (spec[0] == u'L') return number.substr(0, static_cast<size_t>(n));
+  if (which[0] == u'R') return number.substr(number.size() - static_cast<size_t>(n));
+  if (which[0] == u'L') return number.substr(0, static_cast<size_t>(n));
   return number;
 }
 

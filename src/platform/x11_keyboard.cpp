@@ -89,7 +89,7 @@ KeySym KeysymOfCharacter(char32_t c) {
 
 class X11Keyboard final : public KeyboardSink {
  public:
-  explicit X11Keyboard(DisplayPtr display) : display_(std::move(display)) { FindSpareKeycodes(); }
+  explicit X11Keyboard(DisplayPtr display) : display_(std::move(display)) {}
   ~X11Keyboard() override { RestoreSpareKeycodes(); }
 
   void BeginRun() override;
@@ -165,7 +165,10 @@ void X11Keyboard::ReadKeymap() {
   XkbFreeKeyboard(xkb, 0, True);
 }
 
+// Keycodes without any keysym, found anew for every run: the keymap may
+// have changed since the last one.
 void X11Keyboard::FindSpareKeycodes() {
+  spares_.clear();
   Display* display = display_.get();
   int minCode = 0, maxCode = 0;
   XDisplayKeycodes(display, &minCode, &maxCode);
@@ -222,6 +225,7 @@ KeyCode X11Keyboard::KeycodeOf(KeySym keysym) {
 void X11Keyboard::BeginRun() {
   trap_ = std::make_unique<XErrorTrap>(display_.get());
   ReadKeymap();
+  FindSpareKeycodes();
   Display* display = display_.get();
   XkbStateRec state{};
   XkbGetState(display, XkbUseCoreKbd, &state);

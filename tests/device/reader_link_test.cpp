@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -130,6 +131,27 @@ TEST_F(LinkFixture, AVanishedPortStopsTheLinkWithoutSpinning) {
   for (int i = 0; i < 400 && MessageCount() < 2; ++i)
     std::this_thread::sleep_for(5ms);
   EXPECT_EQ(MessageCount(), 2u);
+}
+
+size_t OpenDescriptors() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
+  return count;
+}
+
+// A device that opens but takes no line settings (not a terminal): the
+// handle obtained before the failure is released, not leaked.
+TEST(ReaderPort, ADeviceThatRefusesTheLineSettingsIsReleased) {
+  test::RecordingDesktop desktop;
+  ReaderPort port(desktop);
+  const size_t before = OpenDescriptors();
+  EXPECT_EQ(
+      port.Open(DCB{.BaudRate = 9600, .ByteSize = 7, .Parity = 2, .StopBits = 0}, "/dev/null"), 0);
+  EXPECT_EQ(OpenDescriptors(), before);
+  EXPECT_EQ(port.IsOpen(), 0);
+  EXPECT_EQ(port.Close(), 0);  // nothing open: nothing to close
+  EXPECT_EQ(desktop.messages(), std::vector<std::string>{"Korvane: Check Control Panel Settings"});
 }
 
 }  // namespace
