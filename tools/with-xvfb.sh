@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs a command with a virtual X server and a window manager (openbox), as
 # the typing and hot-key tests need: tools/with-xvfb.sh COMMAND [ARGS...]
-# With DISPLAY already set, the command runs on that display instead.
+# With DISPLAY set to a display that answers, the command runs there instead.
 set -euo pipefail
-if [[ -n "${DISPLAY:-}" ]]; then exec "$@"; fi
+if [[ -n "${DISPLAY:-}" ]] && xprop -root >/dev/null 2>&1; then exec "$@"; fi
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"

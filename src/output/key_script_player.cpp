@@ -17,34 +17,38 @@ struct KeyPress {
   bool extended;
 };
 
+using PressTable = std::map<std::u16string, KeyPress, std::less<>>;
+
+PressTable MakePressTable() {
+  PressTable table{
+      {u"{ENTER}", {vk::kReturn, false}}, {u"{TAB}", {vk::kTab, false}},
+      {u"{SPACE}", {vk::kSpace, false}},  {u"{BS}", {vk::kBack, false}},
+      {u"{LEFT}", {vk::kLeft, true}},     {u"{RIGHT}", {vk::kRight, true}},
+      {u"{UP}", {vk::kUp, true}},         {u"{DOWN}", {vk::kDown, true}},
+      {u"{INSERT}", {vk::kInsert, true}}, {u"{DELETE}", {vk::kDelete, true}},
+      {u"{PGUP}", {vk::kPrior, true}},    {u"{PGDOWN}", {vk::kNext, true}},
+      {u"{HOME}", {vk::kHome, true}},     {u"{END}", {vk::kEnd, true}},
+      {u" ", {vk::kSpace, false}},
+  };
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "{F" + std::to_string(i + 1) + "}";
+    table.emplace(std::u16string(name.begin(), name.end()),
+                  KeyPress{static_cast<std::uint16_t>(vk::kF1 + i), false});
+  }
+  for (char16_t d = u'0'; d <= u'9'; ++d) {
+    table.emplace(std::u16string(u"{NUM_") + d + u"}",
+                  KeyPress{static_cast<std::uint16_t>(vk::kNumpad0 + (d - u'0')), false});
+    table.emplace(std::u16string(u"{") + d + u"}", KeyPress{d, false});
+  }
+  for (char16_t c = u'A'; c <= u'Z'; ++c)
+    table.emplace(std::u16string(u"{") + c + u"}", KeyPress{c, false});
+  return table;
+}
+
 // Tokens that press and release one key.
-const std::map<std::u16string, KeyPress, std::less<>>& PressTokens() {
-  static const auto* table = [] {
-    auto* t = new std::map<std::u16string, KeyPress, std::less<>>{
-        {u"{ENTER}", {vk::kReturn, false}}, {u"{TAB}", {vk::kTab, false}},
-        {u"{SPACE}", {vk::kSpace, false}},  {u"{BS}", {vk::kBack, false}},
-        {u"{LEFT}", {vk::kLeft, true}},     {u"{RIGHT}", {vk::kRight, true}},
-        {u"{UP}", {vk::kUp, true}},         {u"{DOWN}", {vk::kDown, true}},
-        {u"{INSERT}", {vk::kInsert, true}}, {u"{DELETE}", {vk::kDelete, true}},
-        {u"{PGUP}", {vk::kPrior, true}},    {u"{PGDOWN}", {vk::kNext, true}},
-        {u"{HOME}", {vk::kHome, true}},     {u"{END}", {vk::kEnd, true}},
-        {u" ", {vk::kSpace, false}},
-    };
-    for (int i = 0; i < 12; ++i) {
-      const std::string name = "{F" + std::to_string(i + 1) + "}";
-      t->emplace(std::u16string(name.begin(), name.end()),
-                 KeyPress{static_cast<std::uint16_t>(vk::kF1 + i), false});
-    }
-    for (char16_t d = u'0'; d <= u'9'; ++d) {
-      t->emplace(std::u16string(u"{NUM_") + d + u"}",
-                 KeyPress{static_cast<std::uint16_t>(vk::kNumpad0 + (d - u'0')), false});
-      t->emplace(std::u16string(u"{") + d + u"}", KeyPress{d, false});
-    }
-    for (char16_t c = u'A'; c <= u'Z'; ++c)
-      t->emplace(std::u16string(u"{") + c + u"}", KeyPress{c, false});
-    return t;
-  }();
-  return *table;
+const PressTable& PressTokens() {
+  static const PressTable table = MakePressTable();
+  return table;
 }
 
 // Modifiers held down by one token and released by another.

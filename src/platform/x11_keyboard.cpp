@@ -218,6 +218,7 @@ KeyCode X11Keyboard::SpareKeycodeFor(KeySym keysym) {
 }
 
 KeyCode X11Keyboard::KeycodeOf(KeySym keysym) {
+  if (keysym == NoSymbol) return 0;
   const auto known = keycodes_.find(keysym);
   return known != keycodes_.end() ? known->second : SpareKeycodeFor(keysym);
 }
