@@ -1,10 +1,9 @@
 #include "config/text_file.hpp"
 
-#include <atomic>
-
 #include "config/text_file_reader.hpp"
 #include "config/text_file_writer.hpp"
 #include "platform/file_replace.hpp"
+#include "platform/text.hpp"
 
 namespace korvane {
 
@@ -78,7 +77,6 @@ int TextFile::Close() {
   int result = kTextFileOk;
   if (writer_) result = writer_->Flush();
   if (file_ != nullptr) {
-    if (writer_ && result == kTextFileOk && !platform::SyncToDisk(file_)) result = kTextFileError;
     if (std::fclose(file_) != 0 && writer_) result = kTextFileError;
   }
   file_ = nullptr;
@@ -141,20 +139,10 @@ std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path) {
 }
 
 bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text) {
-  static std::atomic<unsigned> counter{0};
-  std::filesystem::path temporary = path;
-  temporary += ".tmp" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++counter);
-  TextFile file;
-  bool written = file.Open(temporary, TF_WRITE, TF_UTF8) == kTextFileOk &&
-                 file.WriteString(text) == kTextFileOk;
-  written = file.Close() == kTextFileOk && written;
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, path, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
-    return false;
-  }
-  return true;
+  // What a UTF-8 TextFile writes: the mark, then every LF as CR LF.
+  std::u16string lines(text);
+  platform::ReplaceAll(lines, u"\n", u"\r\n");
+  return platform::ReplaceFileContent(path, "\xEF\xBB\xBF" + EncodeUtf8(lines));
 }
 
 }  // namespace korvane

@@ -3,7 +3,6 @@
 // crash or a full disk never leaves the file half written.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -18,11 +17,5 @@ bool ReplaceFileContent(const std::filesystem::path& path, std::string_view byte
 // which makes some file systems write the old blocks out at once; for files
 // rewritten on every use by the same process, such as "Options.ini".
 bool OverwriteFile(const std::filesystem::path& path, std::string_view bytes);
-
-// Flushes a file written through the C library down to the disk.
-bool SyncToDisk(std::FILE* file);
-
-// This process's id, for names of temporary files.
-long ProcessId();
 
 }  // namespace korvane::platform

@@ -4,7 +4,10 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/text.hpp"
 #include "platform/x11_util.hpp"
@@ -12,10 +15,9 @@
 namespace korvane::platform {
 namespace {
 
-// The first item of a property, or nothing.
-template <typename Item>
-bool ReadProperty(Display* display, Window window, Atom property, Atom type, Item& item,
-                  std::string* text = nullptr) {
+// The raw bytes of a property of the given type; nothing when it is
+// missing, empty or of another type.
+std::optional<std::string> ReadProperty(Display* display, Window window, Atom property, Atom type) {
   Atom actualType = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -23,24 +25,19 @@ bool ReadProperty(Display* display, Window window, Atom property, Atom type, Ite
   if (XGetWindowProperty(display, window, property, 0, 1 << 16, False, type, &actualType, &format,
                          &count, &after, &data) != Success ||
       data == nullptr) {
-    return false;
+    return std::nullopt;
   }
   std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-  if (actualType != type || count == 0) return false;
-  if (text != nullptr) {
-    text->assign(reinterpret_cast<char*>(data), count);
-  } else {
-    item = *reinterpret_cast<Item*>(data);
-  }
-  return true;
+  if (actualType != type || count == 0) return std::nullopt;
+  // Xlib hands 32-bit items over as longs.
+  const size_t itemSize = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
+  return std::string(reinterpret_cast<char*>(data), count * itemSize);
 }
 
 std::u16string WindowTitle(Display* display, Window window) {
-  std::string utf8;
-  int unused = 0;
-  if (ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
-                   XInternAtom(display, "UTF8_STRING", False), unused, &utf8)) {
-    return Utf8ToUtf16(utf8);
+  if (const auto utf8 = ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
+                                     XInternAtom(display, "UTF8_STRING", False))) {
+    return Utf8ToUtf16(*utf8);
   }
   XTextProperty property{};
   if (XGetWMName(display, window, &property) == 0 || property.value == nullptr) return {};
@@ -76,11 +73,12 @@ Window FirstChild(Display* display, Window window) {
 }
 
 Window ActiveWindow(Display* display) {
-  Window active = None;
-  if (ReadProperty(display, DefaultRootWindow(display),
-                   XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, active) &&
-      active != None) {
-    return active;
+  const auto active = ReadProperty(display, DefaultRootWindow(display),
+                                   XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
+  if (active && active->size() >= sizeof(long)) {
+    unsigned long window = 0;
+    std::memcpy(&window, active->data(), sizeof window);
+    if (window != None) return window;
   }
   Window focus = None;
   int revert = 0;

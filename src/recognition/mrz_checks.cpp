@@ -48,12 +48,6 @@ void CountIfEmpty(const std::u16string& text, std::int32_t& defects) {
   if (text.empty()) ++defects;
 }
 
-std::u16string WithoutSeparators(std::u16string_view line) {
-  std::u16string out(line);
-  std::erase_if(out, [](char16_t c) { return c == u' ' || c == u'.' || c == u',' || c == u'-'; });
-  return out;
-}
-
 std::u16string WithoutFillers(std::u16string text) {
   std::erase(text, u'<');
   return text;
@@ -72,19 +66,19 @@ void CheckIdCardMrz(const MessageLines& lines, std::int32_t& defects) {
   std::u16string a, b, c;
   bool threeLines = false;
   if (lines.size() >= 3) {
-    const std::u16string first = WithoutSeparators(LineFromEnd(lines, 3));
+    const std::u16string first = RemoveMrzSeparators(LineFromEnd(lines, 3));
     threeLines = !first.empty() && first[0] == u'I';
     if (threeLines) {
       a = first;
-      b = WithoutSeparators(LineFromEnd(lines, 2));
-      c = WithoutSeparators(LineFromEnd(lines, 1));
+      b = RemoveMrzSeparators(LineFromEnd(lines, 2));
+      c = RemoveMrzSeparators(LineFromEnd(lines, 1));
     } else {
-      a = WithoutSeparators(LineFromEnd(lines, 2));
-      b = WithoutSeparators(LineFromEnd(lines, 1));
+      a = RemoveMrzSeparators(LineFromEnd(lines, 2));
+      b = RemoveMrzSeparators(LineFromEnd(lines, 1));
     }
   } else if (lines.size() == 2) {
-    a = WithoutSeparators(lines[0]);
-    b = WithoutSeparators(lines[1]);
+    a = RemoveMrzSeparators(lines[0]);
+    b = RemoveMrzSeparators(lines[1]);
   }
   CountIfEmpty(a, defects);
   CountIfEmpty(b, defects);

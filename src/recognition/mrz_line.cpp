@@ -78,10 +78,14 @@ char16_t PlateLetter(char16_t c) {
 
 }  // namespace
 
-std::u16string PrepareMrzLine(std::u16string_view line) {
-  std::u16string out = platform::AsciiUpper(line);
+std::u16string RemoveMrzSeparators(std::u16string_view line) {
+  std::u16string out(line);
   std::erase_if(out, [](char16_t c) { return c == u' ' || c == u'.' || c == u',' || c == u'-'; });
   return out;
+}
+
+std::u16string PrepareMrzLine(std::u16string_view line) {
+  return RemoveMrzSeparators(platform::AsciiUpper(line));
 }
 
 void LettersToDigits(std::u16string& text, size_t position) {

@@ -7,6 +7,9 @@
 
 namespace korvane {
 
+// Without blanks, full stops, commas and hyphens.
+std::u16string RemoveMrzSeparators(std::u16string_view line);
+
 // Upper case (ASCII) without blanks, full stops, commas and hyphens.
 std::u16string PrepareMrzLine(std::u16string_view line);
 
