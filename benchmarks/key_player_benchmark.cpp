@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "output/key_script_player.hpp"
-#include "platform/recording_keyboard.hpp"
-#include "platform/x11_keyboard.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/x11/x11_keyboard.hpp"
 
 namespace korvane {
 namespace {

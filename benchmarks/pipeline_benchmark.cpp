@@ -14,8 +14,8 @@
 #include "config/settings_file.hpp"
 #include "device/message_framing.hpp"
 #include "device/reader_link.hpp"
-#include "platform/pseudo_terminal.hpp"
-#include "platform/recording_keyboard.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/posix/pseudo_terminal.hpp"
 #include "recognition/serial_read.hpp"
 #include "support/formatter_folder.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ansi_code_page.hpp"
+#include "platform/common/ansi_code_page.hpp"
 
 namespace korvane {
 

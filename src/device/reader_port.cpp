@@ -10,22 +10,22 @@ int ReaderPort::Open(DCB settings, std::string name) {
   if (open_ == 1) return 0;
   std::string error;
   platform::LineSettings line;
-  const bool set = port_.Open(name, error) && port_.GetLineSettings(line, error) && [&] {
+  const bool set = port_->Open(name, error) && port_->GetLineSettings(line, error) && [&] {
     line.baudRate = settings.BaudRate;
     line.byteSize = settings.ByteSize;
     line.parity = static_cast<platform::Parity>(settings.Parity);
     line.stopBits = settings.StopBits;
-    return port_.SetLineSettings(line, error);
+    return port_->SetLineSettings(line, error);
   }();
   if (!set) {
     // A port obtained before a failed setting is released, not leaked.
     std::string ignored;
-    port_.Close(ignored);
+    port_->Close(ignored);
     ShowError(u"Check Control Panel Settings");
     return 0;
   }
   dcb_ = settings;
-  port_.SetTimeouts({.interval = 3, .multiplier = 3, .constant = 2});
+  port_->SetTimeouts({.interval = 3, .multiplier = 3, .constant = 2});
   open_ = 1;
   return 1;
 }
@@ -34,7 +34,7 @@ int ReaderPort::Close() {
   if (open_ != 1) return 0;
   open_ = 0;
   std::string error;
-  if (!port_.Close(error)) {
+  if (!port_->Close(error)) {
     ShowError(u"Port Cloeing didn't successed.");
     return 0;
   }
@@ -45,7 +45,7 @@ int ReaderPort::Read(char* buffer, std::uint32_t requested, std::uint32_t& recei
   size_t got = 0;
   std::string error;
   received = 0;
-  if (!port_.Read(buffer, requested, got, error)) {
+  if (!port_->Read(buffer, requested, got, error)) {
     ShowError(u"Reading of serial communication has problem.");
     return 0;
   }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "platform/desktop.hpp"
-#include "platform/serial_port.hpp"
+#include "platform/common/desktop.hpp"
+#include "platform/common/serial_port.hpp"
 
 namespace korvane {
 
@@ -38,7 +39,7 @@ class ReaderPort {
   void ShowError(std::u16string_view text);
 
   int open_ = 0;
-  platform::SerialPort port_;
+  std::unique_ptr<platform::SerialPort> port_ = platform::CreateSerialPort();
   DCB dcb_;
   platform::Desktop* desktop_;
 };

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "formatter/tavliner.hpp"
-#include "platform/component_registry.hpp"
+#include "platform/common/component_registry.hpp"
 
 namespace korvane::formatter {
 namespace {

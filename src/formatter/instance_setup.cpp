@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "formatter/sections.hpp"
-#include "platform/ansi_code_page.hpp"
-#include "platform/text.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

@@ -3,7 +3,7 @@
 #include "formatter/formatter_state.hpp"
 #include "formatter/instance_setup.hpp"
 #include "formatter/mrz_result.hpp"
-#include "platform/component_registry.hpp"
+#include "platform/common/component_registry.hpp"
 
 namespace korvane::formatter {
 

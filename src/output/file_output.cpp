@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "output/key_script_player.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 

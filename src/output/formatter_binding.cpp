@@ -1,7 +1,7 @@
 #include "output/formatter_binding.hpp"
 
 #include "output/options_file.hpp"
-#include "platform/component_registry.hpp"
+#include "platform/common/component_registry.hpp"
 
 namespace korvane {
 

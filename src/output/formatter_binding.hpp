@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "config/settings.hpp"
-#include "platform/desktop.hpp"
+#include "platform/common/desktop.hpp"
 
 namespace korvane {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard_sink.hpp"
+#include "platform/common/keyboard_sink.hpp"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "output/options_file.hpp"
 
 #include "output/single_byte.hpp"
-#include "platform/file_replace.hpp"
+#include "platform/common/file_replace.hpp"
 
 namespace korvane {
 

@@ -11,7 +11,7 @@
 #include "config/index_file.hpp"
 #include "config/settings_record.hpp"
 #include "output/key_script_player.hpp"
-#include "platform/desktop.hpp"
+#include "platform/common/desktop.hpp"
 #include "recognition/document_record.hpp"
 
 namespace korvane {

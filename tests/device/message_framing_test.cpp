@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

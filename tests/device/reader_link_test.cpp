@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/pseudo_terminal.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
+#include "platform/posix/pseudo_terminal.hpp"
 #include "support/recording_desktop.hpp"
 
 namespace korvane {

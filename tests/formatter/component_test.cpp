@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "formatter/tavliner.hpp"
-#include "platform/component_registry.hpp"
+#include "platform/common/component_registry.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
 

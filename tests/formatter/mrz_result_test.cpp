@@ -5,7 +5,7 @@
 #include "formatter/mrz_fields.hpp"
 #include "formatter/ole_date.hpp"
 #include "formatter/sections.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

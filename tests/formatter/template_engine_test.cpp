@@ -4,8 +4,8 @@
 
 #include "formatter/ole_date.hpp"
 #include "formatter/sections.hpp"
-#include "platform/system_message.hpp"
-#include "platform/text.hpp"
+#include "platform/common/system_message.hpp"
+#include "platform/common/text.hpp"
 #include "support/recording_desktop.hpp"
 
 namespace korvane::formatter {

@@ -3,7 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "platform/component.hpp"
+#include "platform/common/component.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/recording_desktop.hpp"
 

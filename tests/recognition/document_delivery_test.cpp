@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/recording_keyboard.hpp"
-#include "platform/text.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/common/text.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/recording_desktop.hpp"
 #include "support/settings_fixtures.hpp"

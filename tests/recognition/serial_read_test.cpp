@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "config/status_code.hpp"
-#include "platform/recording_keyboard.hpp"
+#include "platform/common/recording_keyboard.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/settings_fixtures.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

@@ -2,8 +2,8 @@
 #include <iostream>
 
 #include "device/message_framing.hpp"
-#include "platform/ansi_code_page.hpp"
-#include "platform/text.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/text.hpp"
 #include "recognition/message_recognition.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"

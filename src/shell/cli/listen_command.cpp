@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "device/reader_link.hpp"
-#include "platform/clock.hpp"
-#include "platform/recording_keyboard.hpp"
-#include "platform/text.hpp"
-#include "platform/x11_keyboard.hpp"
+#include "platform/common/clock.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/common/text.hpp"
+#include "platform/x11/x11_keyboard.hpp"
 #include "recognition/serial_read.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_message.hpp"
+#include "platform/common/system_message.hpp"
 #include "shell/cli/commands.hpp"
 
 namespace {

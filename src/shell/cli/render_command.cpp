@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "output/formatter_binding.hpp"
-#include "platform/ansi_code_page.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/recording_keyboard.hpp"
-#include "platform/text.hpp"
-#include "platform/x11_keyboard.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/common/text.hpp"
+#include "platform/x11/x11_keyboard.hpp"
 #include "recognition/document_delivery.hpp"
 #include "recognition/message_recognition.hpp"
 #include "recognition/template_prefill.hpp"

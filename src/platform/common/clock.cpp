@@ -1,4 +1,4 @@
-#include "platform/clock.hpp"
+#include "platform/common/clock.hpp"
 
 #include <chrono>
 

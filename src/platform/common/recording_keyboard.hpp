@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/keyboard_sink.hpp"
+#include "platform/common/keyboard_sink.hpp"
 
 namespace korvane::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/x11_foreground.hpp"
+#include "platform/x11/x11_foreground.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/text.hpp"
-#include "platform/x11_util.hpp"
+#include "platform/common/text.hpp"
+#include "platform/x11/x11_util.hpp"
 
 namespace korvane::platform {
 namespace {

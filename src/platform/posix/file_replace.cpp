@@ -1,4 +1,4 @@
-#include "platform/file_replace.hpp"
+#include "platform/common/file_replace.hpp"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "platform/component.hpp"
+#include "platform/common/component.hpp"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/x11_keyboard.hpp"
+#include "platform/x11/x11_keyboard.hpp"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ansi_code_page.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/x11_foreground.hpp"
-#include "platform/x11_util.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/x11/x11_foreground.hpp"
+#include "platform/x11/x11_util.hpp"
 
 namespace korvane::platform {
 namespace {

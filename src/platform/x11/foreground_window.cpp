@@ -1,9 +1,9 @@
-#include "platform/foreground_window.hpp"
+#include "platform/common/foreground_window.hpp"
 
 #include <cstdlib>
 
-#include "platform/text.hpp"
-#include "platform/x11_foreground.hpp"
+#include "platform/common/text.hpp"
+#include "platform/x11/x11_foreground.hpp"
 
 namespace korvane::platform {
 

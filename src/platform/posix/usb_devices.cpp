@@ -1,4 +1,4 @@
-#include "platform/usb_devices.hpp"
+#include "platform/common/usb_devices.hpp"
 
 #include <algorithm>
 #include <cstdio>

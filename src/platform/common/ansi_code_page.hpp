@@ -13,10 +13,10 @@ namespace korvane::platform {
 
 class AnsiCodePage {
  public:
-  // The code page is read once through iconv into a table of 256 entries.
+  // The code page is read once from the platform into a table of 256 entries.
   // Bytes the code page leaves undefined map to U+0080..U+00FF of the same
   // value, as the Windows conversion does. An unknown name throws.
-  explicit AnsiCodePage(const char* iconvName);
+  explicit AnsiCodePage(const char* codePageName);
 
   // Windows-1251; built on first use.
   static const AnsiCodePage& Default();

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::platform {
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,27 +34,23 @@ struct ReadTimeouts {
 // else /dev/ttyS(n-1); a name with a "/" is a device path as it stands.
 std::optional<std::filesystem::path> ResolvePortName(const std::string& name);
 
+// A serial port of the platform; CreateSerialPort hands out its backend.
 class SerialPort {
  public:
-  SerialPort() = default;
-  ~SerialPort();
-  SerialPort(const SerialPort&) = delete;
-  SerialPort& operator=(const SerialPort&) = delete;
+  virtual ~SerialPort() = default;
 
   // Opens the device for reading and writing, exclusively.
-  bool Open(const std::string& name, std::string& error);
-  bool IsOpen() const { return fd_ >= 0; }
+  virtual bool Open(const std::string& name, std::string& error) = 0;
+  virtual bool IsOpen() const = 0;
   // The current line settings, and new ones (raw mode, no flow control).
-  bool GetLineSettings(LineSettings& settings, std::string& error) const;
-  bool SetLineSettings(const LineSettings& settings, std::string& error);
-  void SetTimeouts(const ReadTimeouts& timeouts) { timeouts_ = timeouts; }
+  virtual bool GetLineSettings(LineSettings& settings, std::string& error) const = 0;
+  virtual bool SetLineSettings(const LineSettings& settings, std::string& error) = 0;
+  virtual void SetTimeouts(const ReadTimeouts& timeouts) = 0;
   // False on an error (a vanished device among them); 0 bytes is success.
-  bool Read(void* buffer, size_t count, size_t& received, std::string& error);
-  bool Close(std::string& error);
-
- private:
-  int fd_ = -1;
-  ReadTimeouts timeouts_;
+  virtual bool Read(void* buffer, size_t count, size_t& received, std::string& error) = 0;
+  virtual bool Close(std::string& error) = 0;
 };
+
+std::unique_ptr<SerialPort> CreateSerialPort();
 
 }  // namespace korvane::platform

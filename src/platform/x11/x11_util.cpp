@@ -1,4 +1,4 @@
-#include "platform/x11_util.hpp"
+#include "platform/x11/x11_util.hpp"
 
 #include <atomic>
 

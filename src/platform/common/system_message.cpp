@@ -1,8 +1,8 @@
-#include "platform/system_message.hpp"
-
-#include <dlfcn.h>
+#include "platform/common/system_message.hpp"
 
 #include <iostream>
+
+#include "platform/common/host_symbol.hpp"
 
 namespace {
 
@@ -26,7 +26,7 @@ void SetSystemDesktop(Desktop* desktop) {
 void ShowSystemMessage(std::u16string_view text, std::u16string_view caption, MessageIcon icon) {
   using Lookup = Desktop* (*)();
   // The program's own hook, if it exports one; else ours.
-  auto hook = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "KorvaneSystemDesktop"));
+  auto hook = reinterpret_cast<Lookup>(FindHostSymbol("KorvaneSystemDesktop"));
   Desktop* desktop = hook != nullptr ? hook() : KorvaneSystemDesktop();
   if (desktop == nullptr) desktop = KorvaneSystemDesktop();
   if (desktop != nullptr) {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.hpp"
+#include "platform/common/component.hpp"
 
 namespace korvane::platform {
 

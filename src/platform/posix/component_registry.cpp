@@ -1,4 +1,4 @@
-#include "platform/component_registry.hpp"
+#include "platform/common/component_registry.hpp"
 
 #include <dlfcn.h>
 
@@ -8,7 +8,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "platform/file_replace.hpp"
+#include "platform/common/file_replace.hpp"
 
 namespace korvane::platform {
 namespace fs = std::filesystem;

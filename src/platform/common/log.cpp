@@ -1,12 +1,11 @@
-#include "platform/log.hpp"
-
-#include <dlfcn.h>
+#include "platform/common/log.hpp"
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <mutex>
+
+#include "platform/common/host_symbol.hpp"
 
 namespace {
 
@@ -30,7 +29,7 @@ std::mutex& LogLock() {
 
 LogSink* CurrentSink() {
   using Lookup = LogSink* (*)();
-  static const auto hook = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "KorvaneLogSink"));
+  static const auto hook = reinterpret_cast<Lookup>(FindHostSymbol("KorvaneLogSink"));
   LogSink* sink = hook != nullptr ? hook() : nullptr;
   return sink != nullptr ? sink : g_logSink;
 }
@@ -77,11 +76,4 @@ void Log(LogLevel level, std::string_view text) {
   std::lock_guard lock(LogLock());
   sink->WriteLine(line);
 }
-
-std::string ErrnoText(int error) {
-  char buffer[256] = {};
-  // The GNU variant returns the text, which may not be in the buffer.
-  return strerror_r(error, buffer, sizeof buffer);
-}
-
 }  // namespace korvane::platform

@@ -1,9 +1,9 @@
-#include "platform/desktop.hpp"
+#include "platform/common/desktop.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::platform {
 

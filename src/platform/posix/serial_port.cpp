@@ -1,5 +1,3 @@
-#include "platform/serial_port.hpp"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -13,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "platform/posix/posix_serial_port.hpp"
 
 namespace korvane::platform {
 namespace {
@@ -100,12 +100,12 @@ std::optional<std::filesystem::path> ResolvePortName(const std::string& name) {
   return std::nullopt;
 }
 
-SerialPort::~SerialPort() {
+PosixSerialPort::~PosixSerialPort() {
   std::string ignored;
   Close(ignored);
 }
 
-bool SerialPort::Open(const std::string& name, std::string& error) {
+bool PosixSerialPort::Open(const std::string& name, std::string& error) {
   if (IsOpen()) {
     error = "the port is already open";
     return false;
@@ -125,7 +125,7 @@ bool SerialPort::Open(const std::string& name, std::string& error) {
   return true;
 }
 
-bool SerialPort::GetLineSettings(LineSettings& settings, std::string& error) const {
+bool PosixSerialPort::GetLineSettings(LineSettings& settings, std::string& error) const {
   termios tio{};
   if (tcgetattr(fd_, &tio) != 0) {
     error = Reason("cannot read the line settings");
@@ -153,7 +153,7 @@ bool SerialPort::GetLineSettings(LineSettings& settings, std::string& error) con
   return true;
 }
 
-bool SerialPort::SetLineSettings(const LineSettings& settings, std::string& error) {
+bool PosixSerialPort::SetLineSettings(const LineSettings& settings, std::string& error) {
   termios tio{};
   if (tcgetattr(fd_, &tio) != 0) {
     error = Reason("cannot read the line settings");
@@ -188,7 +188,7 @@ bool SerialPort::SetLineSettings(const LineSettings& settings, std::string& erro
   return true;
 }
 
-bool SerialPort::Read(void* buffer, size_t count, size_t& received, std::string& error) {
+bool PosixSerialPort::Read(void* buffer, size_t count, size_t& received, std::string& error) {
   received = 0;
   if (!IsOpen()) {
     error = "the port is not open";
@@ -231,7 +231,7 @@ bool SerialPort::Read(void* buffer, size_t count, size_t& received, std::string&
   return true;
 }
 
-bool SerialPort::Close(std::string& error) {
+bool PosixSerialPort::Close(std::string& error) {
   if (!IsOpen()) return true;
   const int fd = fd_;
   fd_ = -1;
@@ -243,6 +243,10 @@ bool SerialPort::Close(std::string& error) {
     return false;
   }
   return true;
+}
+
+std::unique_ptr<SerialPort> CreateSerialPort() {
+  return std::make_unique<PosixSerialPort>();
 }
 
 }  // namespace korvane::platform

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/desktop.hpp"
+#include "platform/common/desktop.hpp"
 
 namespace korvane::platform {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/keyboard_sink.hpp"
+#include "platform/common/keyboard_sink.hpp"
 
 namespace korvane::platform {
 
