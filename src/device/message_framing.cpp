@@ -15,9 +15,11 @@ void HandOver(std::u16string& message, const MessageHandler& onMessage) {
 
 void FrameChunk(std::string_view chunk, std::u16string& message, const MessageHandler& onMessage,
                 const platform::AnsiCodePage& codePage) {
-  chunk = chunk.substr(0, chunk.find('\0'));
   int etxSeen = 0;
   for (char byte : chunk) {
+    // A 0 byte is line noise: dropped, so it cannot cost the rest of the
+    // chunk (a whole document without a status).
+    if (byte == '\0') continue;
     const char16_t c = codePage.ToUnit(static_cast<std::uint8_t>(byte));
     if (c == kStx) continue;
     if (c == kEtx) {
