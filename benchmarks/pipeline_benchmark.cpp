@@ -12,11 +12,11 @@
 #include <mutex>
 
 #include "config/settings_file.hpp"
+#include "delivery/serial_read.hpp"
 #include "device/message_framing.hpp"
 #include "device/reader_link.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
-#include "recognition/serial_read.hpp"
 #include "support/formatter_folder.hpp"
 
 namespace korvane {

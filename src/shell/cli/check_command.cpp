@@ -1,6 +1,7 @@
 // korvane-cli check: the document pipeline up to the status it reports.
 #include <iostream>
 
+#include "delivery/read_statuses.hpp"
 #include "device/message_framing.hpp"
 #include "platform/common/ansi_code_page.hpp"
 #include "platform/common/text.hpp"
@@ -21,7 +22,7 @@ Json Describe(const RecognizedMessage& message, std::int32_t kind) {
   using platform::Utf16ToUtf8;
   const DocumentRecord& document = message.document;
   Json statuses = Json::array();
-  for (const StatusPush& push : message.statuses)
+  for (const StatusPush& push : ReadStatuses(message.defects))
     statuses.push_back({push.code, push.delay});
   Json line = {
       {"kind", kind},

@@ -9,12 +9,12 @@
 #include <mutex>
 #include <thread>
 
+#include "delivery/serial_read.hpp"
 #include "device/reader_link.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/text.hpp"
 #include "platform/x11/x11_keyboard.hpp"
-#include "recognition/serial_read.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"

@@ -6,13 +6,13 @@
 #include <iostream>
 #include <memory>
 
+#include "delivery/document_delivery.hpp"
 #include "output/formatter_binding.hpp"
 #include "platform/common/ansi_code_page.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/text.hpp"
 #include "platform/x11/x11_keyboard.hpp"
-#include "recognition/document_delivery.hpp"
 #include "recognition/message_recognition.hpp"
 #include "recognition/template_prefill.hpp"
 #include "shell/cli/arguments.hpp"

@@ -1,5 +1,5 @@
 // The reading object: a message in, statuses and deliveries out.
-#include "recognition/serial_read.hpp"
+#include "delivery/serial_read.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +82,34 @@ TEST_F(SerialReadTest, AGoodReadIsReportedAndDeliveredThroughEveryTab) {
   EXPECT_EQ(owner_.statuses, (std::vector<StatusPush>{{9, 0}}));
   EXPECT_EQ(reading_.m_docKind, kKindPassport);
   EXPECT_EQ(File("ERIKSSON.txt"), "ERIKSSON\r\nANNA\r\n");  // both tabs name the same file
+}
+
+// What the operator is told, and whether the read goes on to the tabs.
+TEST_F(SerialReadTest, EachReadReportsItsOutcome) {
+  SetTabs({{u"<FAM>", kProduceTextOnly}}, u"");
+  int deliveries = 0;
+  reading_.m_onDelivery = [&deliveries](const Delivery&) { ++deliveries; };
+  struct Case {
+    const char* what;
+    std::u16string message;
+    std::vector<StatusPush> statuses;
+    bool delivered;
+  };
+  const std::vector<StatusPush> ready = {{9, 0}};
+  const std::vector<StatusPush> readingError = {{3, 3000}, {0, 0}};
+  const Case cases[] = {
+      {"a good read", kPassport, ready, true},
+      {"defects are reported and delivered", u"P<UTO\rL898", readingError, true},
+      {"a failed read", u"*" + kPassport, readingError, false},
+      {"no line at all", u"\r\n\x01", readingError, false},
+  };
+  for (const Case& c : cases) {
+    owner_.statuses.clear();
+    deliveries = 0;
+    Read(c.message);
+    EXPECT_EQ(owner_.statuses, c.statuses) << c.what;
+    EXPECT_EQ(deliveries, c.delivered ? 1 : 0) << c.what;
+  }
 }
 
 TEST_F(SerialReadTest, AFailedReadIsNotDeliveredButAHotKeyDeliversItsLines) {

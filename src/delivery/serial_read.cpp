@@ -1,5 +1,6 @@
-#include "recognition/serial_read.hpp"
+#include "delivery/serial_read.hpp"
 
+#include "delivery/read_statuses.hpp"
 #include "output/file_output.hpp"
 #include "output/formatter_binding.hpp"
 #include "recognition/message_recognition.hpp"
@@ -41,7 +42,7 @@ void Serial_read::ProcessMessage() {
   m_document = std::move(recognized.document);
   m_defects = recognized.defects;
   m_deliver = recognized.deliver ? 1 : 0;
-  for (const StatusPush& status : recognized.statuses)
+  for (const StatusPush& status : ReadStatuses(m_defects))
     m_pMainWnd->PushStatus(status.code, status.delay);
   if (m_deliver == 0) return;
 

@@ -1,4 +1,4 @@
-#include "recognition/document_delivery.hpp"
+#include "delivery/document_delivery.hpp"
 
 #include "output/file_output.hpp"
 #include "output/formatter_binding.hpp"

@@ -12,9 +12,9 @@
 
 #include "config/index_file.hpp"
 #include "config/settings_record.hpp"
+#include "delivery/document_delivery.hpp"
 #include "output/key_script_player.hpp"
 #include "platform/common/desktop.hpp"
-#include "recognition/document_delivery.hpp"
 #include "recognition/document_record.hpp"
 
 namespace korvane {

@@ -1,5 +1,5 @@
 // Deliveries through tabs, with the real formatter component.
-#include "recognition/document_delivery.hpp"
+#include "delivery/document_delivery.hpp"
 
 #include <gtest/gtest.h>
 
