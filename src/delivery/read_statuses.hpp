@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "config/status_code.hpp"
+#include "device/status_code.hpp"
 
 namespace korvane {
 

@@ -1,11 +1,11 @@
 #include "device/reader_link.hpp"
 
+#include "device/status_code.hpp"
+
 namespace korvane {
 
 namespace {
 constexpr std::uint32_t kChunkSize = 100;  // one port read
-constexpr std::int32_t kStatusReady = 0;
-constexpr std::int32_t kStatusPortNotOpen = 4;
 }  // namespace
 
 ReaderLink::ReaderLink(ReaderPort& port, std::u16string& message, MessageHandler onMessage,

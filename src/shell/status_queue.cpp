@@ -1,5 +1,7 @@
 #include "shell/status_queue.hpp"
 
+#include "device/status_code.hpp"
+
 namespace korvane {
 namespace {
 
@@ -22,7 +24,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
     display.ShowPopup(kind, text, kAppearMs, kStayMs, kDisappearMs);
   };
   switch (code) {
-    case 0:
+    case kStatusReady:
       display.SetTrayIcon(TrayIcon::kNormal);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -31,7 +33,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       }
       display.SetStatusText(u"Status: Ready");
       break;
-    case 1:
+    case kStatusDisconnected:
       display.SetTrayIcon(TrayIcon::kWarning);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -41,7 +43,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 2);
       display.SetStatusText(u"Status: Disconnected");
       break;
-    case 2:
+    case kStatusConnected:
       display.SetTrayIcon(TrayIcon::kNormal);
       if (popups) {
         display.HidePopup(PopupKind::kWarning);
@@ -51,7 +53,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 1);
       display.SetStatusText(u"Status: Ready");
       break;
-    case 3:
+    case kStatusReadingError:
       display.SetTrayIcon(TrayIcon::kError);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -60,7 +62,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 3);
       display.SetStatusText(u"Status: Reading error!");
       break;
-    case 4:
+    case kStatusPortNotOpen:
       display.SetTrayIcon(TrayIcon::kWarning);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -69,7 +71,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 2);
       display.SetStatusText(u"Status: COM port is not open");
       break;
-    case 9:
+    case kStatusReadOk:
       display.HidePopup(PopupKind::kInformation);  // whatever the policy
       Beeps(display, 1);
       display.SetStatusText(u"Status: Ready");

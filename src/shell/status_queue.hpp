@@ -32,7 +32,7 @@ class StatusDisplay {
 
 class StatusQueue {
  public:
-  // From any thread.
+  // From any thread; `code` is a StatusCode.
   void PushStatus(std::int32_t code, std::int32_t delay);
 
   // One display step at tick `now`: the front status, if there is one and

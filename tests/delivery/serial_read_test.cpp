@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "config/status_code.hpp"
+#include "device/status_code.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/settings_fixtures.hpp"

@@ -11,6 +11,7 @@
 
 #include "delivery/serial_read.hpp"
 #include "device/reader_link.hpp"
+#include "device/status_code.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/text.hpp"
@@ -108,7 +109,7 @@ int RunListen(const std::vector<std::string>& args) {
     printer.Print({{"delivery", DeliveryJson(d)}});
   };
 
-  queue.PushStatus(0, 0);  // the main window starts with "Ready"
+  queue.PushStatus(kStatusReady, 0);  // the main window starts with "Ready"
   ReaderLink link(
       GetReaderPort(desktop), reading.m_message,
       [&reading](std::u16string&) { reading.ProcessMessage(); },
