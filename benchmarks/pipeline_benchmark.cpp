@@ -114,8 +114,7 @@ void ThroughThePort(benchmark::State& state, std::int32_t savefile) {
   platform::StreamDesktop desktop(std::cerr);
   ReaderPort port(desktop);
   ReaderLink link(
-      port, pipeline.reading.m_message,
-      [&pipeline](std::u16string&) { pipeline.reading.ProcessMessage(); },
+      port, [&pipeline](std::u16string_view message) { pipeline.reading.ProcessMessage(message); },
       {[](std::int32_t, std::int32_t) {}, [&terminal] { return terminal.DevicePath(); }});
   link.ConnectReader();
   if (!terminal.WaitUntilRaw(std::chrono::seconds(5)))
@@ -131,12 +130,13 @@ void ThroughThePort(benchmark::State& state, std::int32_t savefile) {
 
 void InProcess(benchmark::State& state, std::int32_t savefile) {
   Pipeline pipeline(savefile);
-  const MessageHandler handler = [&pipeline](std::u16string&) {
-    pipeline.reading.ProcessMessage();
+  const MessageHandler handler = [&pipeline](std::u16string_view message) {
+    pipeline.reading.ProcessMessage(message);
   };
+  std::u16string message;
   for (auto _ : state) {
     const auto start = Clock::now();
-    FrameChunk(kFrame, pipeline.reading.m_message, handler);
+    FrameChunk(kFrame, message, handler);
     const auto done = pipeline.finish.Wait();
     state.SetIterationTime(std::chrono::duration<double>(done - start).count());
   }

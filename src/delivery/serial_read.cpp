@@ -15,7 +15,6 @@ Serial_read::Serial_read(platform::KeyboardSink& keyboard) : m_keyPlayer(keyboar
 void Serial_read::Reset() {
   std::lock_guard lock(m_deliveryLock);
   m_version = u"2.1.6.5";
-  m_message.clear();
   m_document.Clear();
   m_indices.jpegind = 0;
   m_indices.jpegind2 = 0;
@@ -33,12 +32,12 @@ DeliveryContext Serial_read::Context() {
   return context;
 }
 
-void Serial_read::ProcessMessage() {
+void Serial_read::ProcessMessage(std::u16string_view message) {
   std::lock_guard lock(m_deliveryLock);
   m_defects = 0;
   m_deliver = 1;
   m_document.Clear();
-  RecognizedMessage recognized = RecognizeMessage(m_message, m_docKind);
+  RecognizedMessage recognized = RecognizeMessage(message, m_docKind);
   m_document = std::move(recognized.document);
   m_defects = recognized.defects;
   m_deliver = recognized.deliver ? 1 : 0;

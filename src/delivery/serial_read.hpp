@@ -35,8 +35,9 @@ class Serial_read {
   explicit Serial_read(platform::KeyboardSink& keyboard);
 
   void SetMainWnd(SerialReadOwner* owner) { m_pMainWnd = owner; }
-  // Processes m_message as one complete message.
-  void ProcessMessage();
+  // Processes one complete reader message (the text between STX and ETX),
+  // handed over by the reader link on its thread.
+  void ProcessMessage(std::u16string_view message);
   // Delivers m_document through the pending or the active tab, as a tab's
   // hot key does. Never overlaps another delivery.
   void DeliverActiveTab();
@@ -48,7 +49,6 @@ class Serial_read {
   // Told of every delivery made.
   std::function<void(const Delivery&)> m_onDelivery;
 
-  std::u16string m_message;
   KeyScriptPlayer m_keyPlayer;
   DocumentRecord m_document;
   // m_savefileind, m_jpegind and m_jpegind2, kept in "CurrentInd.ini".

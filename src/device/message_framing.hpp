@@ -10,8 +10,9 @@
 
 namespace korvane {
 
-// Called with each complete message; the buffer is emptied after it returns.
-using MessageHandler = std::function<void(std::u16string& message)>;
+// Called with each complete message; the text is valid for the call only
+// (the buffer it is assembled in is emptied after the call returns).
+using MessageHandler = std::function<void(std::u16string_view message)>;
 
 // Appends one chunk to `message`, handing every completed message to
 // `onMessage`. The chunk is text in the ANSI code page and ends at its first

@@ -8,9 +8,8 @@ namespace {
 constexpr std::uint32_t kChunkSize = 100;  // one port read
 }  // namespace
 
-ReaderLink::ReaderLink(ReaderPort& port, std::u16string& message, MessageHandler onMessage,
-                       ReaderLinkOwner owner)
-    : port_(port), message_(message), onMessage_(std::move(onMessage)), owner_(std::move(owner)) {}
+ReaderLink::ReaderLink(ReaderPort& port, MessageHandler onMessage, ReaderLinkOwner owner)
+    : port_(port), onMessage_(std::move(onMessage)), owner_(std::move(owner)) {}
 
 ReaderLink::~ReaderLink() {
   Stop();

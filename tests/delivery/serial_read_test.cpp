@@ -4,14 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
+#include "device/reader_link.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/recording_keyboard.hpp"
+#include "platform/common/text.hpp"
+#include "platform/posix/pseudo_terminal.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/settings_fixtures.hpp"
 
 namespace korvane {
+
+void PrintTo(const StatusPush& status, std::ostream* out) {
+  *out << "{" << status.code << ", " << status.delay << "}";
+}
+
 namespace {
 
 const std::u16string kPassport =
@@ -62,10 +73,7 @@ class SerialReadTest : public ::testing::Test {
     owner_.settings.Store(test::SettingsWithTabs(list));
   }
 
-  void Read(std::u16string message) {
-    reading_.m_message = std::move(message);
-    reading_.ProcessMessage();
-  }
+  void Read(std::u16string_view message) { reading_.ProcessMessage(message); }
 
   std::string File(const std::string& name) { return test::ReadFileBytes(workdir_ / name); }
 
@@ -150,6 +158,55 @@ TEST_F(SerialReadTest, ImageNamesAdvanceTheirOwnIndex) {
   EXPECT_EQ(reading_.m_indices.jpegind, 1);
   EXPECT_EQ(ReadIndexFile(workdir_.path()).jpegind, 1);
   EXPECT_EQ(reading_.m_lastImage, u"");
+}
+
+// The reader's thread assembles each message in the link while the
+// user-interface thread resets the reading object: no message is cut or
+// lost, and the two threads never touch the same data unguarded.
+TEST_F(SerialReadTest, AResetWhileTheLinkReadsLosesNoMessage) {
+  SetTabs({{u"<FAM>", kProduceTextOnly}}, u"");
+  std::mutex mutex;
+  std::condition_variable delivered;
+  std::vector<std::u16string> texts;
+  reading_.m_onDelivery = [&](const Delivery& d) {
+    {
+      std::lock_guard lock(mutex);
+      texts.push_back(d.text);
+    }
+    delivered.notify_all();
+  };
+  platform::PseudoTerminal terminal;
+  std::string error;
+  ASSERT_TRUE(terminal.Open(error)) << error;
+  ReaderPort port(owner_.desktop);
+  ReaderLink link(
+      port, [this](std::u16string_view message) { reading_.ProcessMessage(message); },
+      {[](std::int32_t, std::int32_t) {}, [&terminal] { return terminal.DevicePath(); }});
+  link.ConnectReader();
+  ASSERT_TRUE(terminal.WaitUntilRaw(std::chrono::seconds(5)));
+
+  constexpr size_t kReads = 30;
+  const std::string frame = "\x02" + platform::Utf16ToUtf8(kPassport) + "\x03";
+  std::thread reader([&] {
+    for (size_t i = 0; i < kReads; ++i) {
+      // Each frame in two pieces, a little apart, so that a message is
+      // often half assembled while the resets come.
+      terminal.Write(frame.substr(0, 30));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      terminal.Write(frame.substr(30));
+    }
+  });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (bool done = false; !done && std::chrono::steady_clock::now() < giveUp;) {
+    reading_.Reset();
+    std::unique_lock lock(mutex);
+    done = delivered.wait_for(lock, std::chrono::microseconds(200),
+                              [&] { return texts.size() >= kReads; });
+  }
+  reader.join();
+  link.Stop();
+  EXPECT_EQ(texts, std::vector<std::u16string>(kReads, u"ERIKSSON"));
+  EXPECT_EQ(owner_.statuses, std::vector<StatusPush>(kReads, StatusPush{kStatusReadOk, 0}));
 }
 
 TEST_F(SerialReadTest, AHotKeyAndAReadNeverDeliverAtTheSameTime) {

@@ -17,7 +17,7 @@ struct Framer {
   int chunk = 0;
 
   void Feed(std::string_view bytes) {
-    FrameChunk(bytes, buffer, [this](std::u16string& message) {
+    FrameChunk(bytes, buffer, [this](std::u16string_view message) {
       handed.emplace_back(platform::Utf16ToUtf8(message), chunk);
     });
     ++chunk;

@@ -69,7 +69,7 @@ int RunCheck(const std::vector<std::string>& args) {
     process(platform::AnsiCodePage::Default().Decode(*input));
   } else {
     std::u16string message;
-    const MessageHandler onMessage = [&process](std::u16string& complete) { process(complete); };
+    const MessageHandler onMessage = process;
     const std::string_view bytes(*input);
     for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(*chunk)) {
       FrameChunk(bytes.substr(at, static_cast<size_t>(*chunk)), message, onMessage);

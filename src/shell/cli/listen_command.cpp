@@ -111,8 +111,8 @@ int RunListen(const std::vector<std::string>& args) {
 
   queue.PushStatus(kStatusReady, 0);  // the main window starts with "Ready"
   ReaderLink link(
-      GetReaderPort(desktop), reading.m_message,
-      [&reading](std::u16string&) { reading.ProcessMessage(); },
+      GetReaderPort(desktop),
+      [&reading](std::u16string_view message) { reading.ProcessMessage(message); },
       {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
        [&settings] { return platform::Utf16ToUtf8(settings.Copy().comport); }});
   link.ConnectReader();
