@@ -2,7 +2,6 @@
 
 #include "output/file_output.hpp"
 #include "output/formatter_binding.hpp"
-#include "output/options_file.hpp"
 #include "recognition/template_prefill.hpp"
 
 namespace korvane {
@@ -17,33 +16,33 @@ class TabDelivery {
 
   const tSettings& settings() const { return settings_; }
 
-  std::u16string Prefill(std::u16string_view templateText) const {
-    return FillTemplate(document_, templateText, kind_, settings_.cyrname, settings_.ucase);
+  Rendering Render(std::u16string_view templateText) const {
+    return RenderTemplate(document_, kind_, settings_, templateText, context_.desktop);
   }
 
-  std::u16string Format(std::u16string_view text) const {
-    return RunFormatter(settings_, text, {document_.line1, document_.line2, document_.line3},
-                        context_.desktop);
+  void Report(std::int32_t index, std::string mode, std::u16string path, std::u16string text,
+              Rendering rendering) const {
+    if (context_.onDelivery) {
+      context_.onDelivery(
+          {index, std::move(mode), std::move(path), std::move(text), std::move(rendering)});
+    }
   }
 
-  void Report(Delivery delivery) const {
-    if (context_.onDelivery) context_.onDelivery(delivery);
-  }
-
-  // The rendered output of a tab into the tab's file.
-  void ToFile(std::int32_t index, const Tab& tab, std::u16string output) const {
+  // The rendered tab into the tab's file.
+  void ToFile(std::int32_t index, const Tab& tab, Rendering rendering) const {
+    std::u16string output = rendering.text;
     ToFileText(output);
-    const FileNameServices services{
-        [this](std::u16string_view name) { return Format(Prefill(name)); },
-        [this] {
-          if (context_.writeFiles) WriteIndexFile(context_.workdir, context_.indices);
-        }};
+    const FileNameServices services{[this](std::u16string_view name) { return Render(name).text; },
+                                    [this] {
+                                      if (context_.writeFiles)
+                                        WriteIndexFile(context_.workdir, context_.indices);
+                                    }};
     std::filesystem::path path(
         BuildOutputFileName(tab.filename, context_.indices.savefileind, services));
     if (path.is_relative()) path = context_.workdir / path;
     if (context_.writeFiles)
       WriteOutputFile(path.u16string(), output, tab.savefilemode, context_.desktop);
-    Report({index, "file", path.u16string(), std::move(output)});
+    Report(index, "file", path.u16string(), std::move(output), std::move(rendering));
   }
 
  private:
@@ -55,26 +54,37 @@ class TabDelivery {
 
 }  // namespace
 
+Rendering RenderTemplate(const DocumentRecord& document, std::int32_t kind,
+                         const tSettings& settings, std::u16string_view templateText,
+                         platform::Desktop& desktop) {
+  Rendering rendering;
+  rendering.prefill = FillTemplate(document, templateText, kind, settings.cyrname, settings.ucase);
+  rendering.text = RunFormatter(settings, rendering.prefill,
+                                {document.line1, document.line2, document.line3}, desktop);
+  return rendering;
+}
+
+std::int32_t ChosenTabIndex(const tSettings& settings) {
+  return settings.pendingtab() != -1 ? settings.pendingtab() : settings.tablist.activetab();
+}
+
 void DeliverActiveTab(const DocumentRecord& document, std::int32_t kind, DeliveryContext& context) {
   const TabDelivery delivery(document, kind, context);
-  const tSettings& settings = delivery.settings();
-  const std::int32_t index =
-      settings.pendingtab() != -1 ? settings.pendingtab() : settings.tablist.activetab();
-  const Tab tab = settings.tablist.Get(index);
-
-  const std::u16string text = delivery.Prefill(tab.data);
-  WriteOptionsFile(settings, text, FormatterFolder(), context.desktop);
+  const std::int32_t index = ChosenTabIndex(delivery.settings());
+  const Tab tab = delivery.settings().tablist.Get(index);
+  // Options.ini is written by the formatter call alone: a tab that saves
+  // always (or does nothing) renders nothing here and needs none.
   if (tab.savefile == kTypeIntoWindow || tab.savefile == kSaveToFile ||
       tab.savefile == kProduceTextOnly) {
-    std::u16string output = delivery.Format(text);
+    Rendering rendering = delivery.Render(tab.data);
     if (tab.savefile == kTypeIntoWindow) {
-      context.keyPlayer.m_script = output;
+      context.keyPlayer.m_script = rendering.text;
       if (context.typeText) context.keyPlayer.Run();
-      delivery.Report({index, "type", u"", std::move(output)});
+      delivery.Report(index, "type", u"", rendering.text, rendering);
     } else if (tab.savefile == kSaveToFile) {
-      delivery.ToFile(index, tab, std::move(output));
+      delivery.ToFile(index, tab, std::move(rendering));
     } else {
-      delivery.Report({index, "text", u"", std::move(output)});
+      delivery.Report(index, "text", u"", rendering.text, rendering);
     }
   }
   context.settings.Update([](tSettings& s) { s.SetPendingTab(-1); });
@@ -87,7 +97,7 @@ void DeliverSaveAlwaysTabs(const DocumentRecord& document, std::int32_t kind,
   for (int i = 0; i < tabs.Count(); ++i) {
     const Tab tab = tabs.Get(i);
     if (tab.savefile != kSaveAlways) continue;
-    delivery.ToFile(i, tab, delivery.Format(delivery.Prefill(tab.data)));
+    delivery.ToFile(i, tab, delivery.Render(tab.data));
   }
 }
 

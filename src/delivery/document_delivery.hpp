@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "config/index_file.hpp"
+#include "config/settings.hpp"
 #include "config/settings_record.hpp"
 #include "output/key_script_player.hpp"
 #include "platform/common/desktop.hpp"
@@ -16,12 +18,26 @@
 
 namespace korvane {
 
+// A template rendered for a document: the program's own template pass,
+// then the formatter component.
+struct Rendering {
+  std::u16string prefill;  // the template after the program's own pass
+  std::u16string text;     // the formatter's text (empty without the component)
+};
+
+// Renders `templateText` for the document with the options of `settings`.
+// The formatter is called once, and Options.ini written once for it.
+Rendering RenderTemplate(const DocumentRecord& document, std::int32_t kind,
+                         const tSettings& settings, std::u16string_view templateText,
+                         platform::Desktop& desktop);
+
 // One delivery made, for those who watch (the command line prints them).
 struct Delivery {
   std::int32_t tab;
   std::string mode;  // "type", "file" or "text"
   std::u16string path;
   std::u16string text;  // the key script typed, or the file text written
+  Rendering rendering;  // the tab's template as rendered for it
 };
 
 struct DeliveryContext {
@@ -49,8 +65,13 @@ struct DeliveryContext {
   std::function<void(const Delivery&)> onDelivery;
 };
 
-// The tab named by `pendingtab`, else the active tab; `pendingtab` is -1
-// again afterwards. Tabs that save always are left to the pass below.
+// The index of the tab a delivery goes through: the tab a hot key chose
+// (`pendingtab`), else the active tab. It may name no tab.
+std::int32_t ChosenTabIndex(const tSettings& settings);
+
+// Delivers through the chosen tab (an index that names no tab gives an empty
+// typing tab); `pendingtab` is -1 again afterwards. Tabs that save always
+// are left to the pass below.
 void DeliverActiveTab(const DocumentRecord& document, std::int32_t kind, DeliveryContext& context);
 
 // Every tab whose `savefile` is 2, in list order, writes its file.

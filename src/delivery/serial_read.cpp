@@ -2,9 +2,7 @@
 
 #include "delivery/read_statuses.hpp"
 #include "output/file_output.hpp"
-#include "output/formatter_binding.hpp"
 #include "recognition/message_recognition.hpp"
-#include "recognition/template_prefill.hpp"
 
 namespace korvane {
 
@@ -62,9 +60,7 @@ void Serial_read::RenameImage() {
   if (settings.imgsave != 1) return;
   const FileNameServices services{
       [&](std::u16string_view name) {
-        return RunFormatter(
-            settings, FillTemplate(m_document, name, m_docKind, settings.cyrname, settings.ucase),
-            {m_document.line1, m_document.line2, m_document.line3}, m_pMainWnd->Desktop());
+        return RenderTemplate(m_document, m_docKind, settings, name, m_pMainWnd->Desktop()).text;
       },
       [&] { WriteIndexFile(m_pMainWnd->Workdir(), m_indices); }};
   const std::u16string name =

@@ -96,6 +96,37 @@ TEST_F(DocumentDelivery, ADryRunWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(workdir_ / "CurrentInd.ini"));
 }
 
+// Options.ini is written once for each formatter call, so a component
+// folder that cannot take it shows the operator one message per call, not
+// one more for the delivery around it.
+TEST_F(DocumentDelivery, AnUnwritableOptionsFileIsReportedOncePerFormatterCall) {
+  // A link into a folder that does not exist: no process can write there,
+  // and the component finds no options to read.
+  std::filesystem::create_symlink(workdir_ / "missing" / "Options.ini",
+                                  component_.folder() / "Options.ini");
+  struct Case {
+    const char* what;
+    Tab tab;
+    size_t formatterCalls;
+  };
+  const Case cases[] = {
+      {"typed", test::MakeTab(u"<FAM>", kTypeIntoWindow), 1},
+      {"text only", test::MakeTab(u"<FAM>", kProduceTextOnly), 1},
+      {"to a file: the text and the file name", test::MakeTab(u"<FAM>", kSaveToFile, u"a.txt"), 2},
+      {"saved always: by the save-always pass alone",
+       test::MakeTab(u"<FAM>", kSaveAlways, u"b.txt"), 2},
+  };
+  for (const Case& c : cases) {
+    SetTabs({c.tab});
+    const size_t before = desktop_.messages().size();
+    Deliver();
+    const std::vector<std::string> messages = desktop_.messages();
+    ASSERT_EQ(messages.size() - before, c.formatterCalls) << c.what;
+    for (size_t i = before; i < messages.size(); ++i)
+      EXPECT_EQ(messages[i], "File Open Error: The file \"Options.ini\" can Not be opened!");
+  }
+}
+
 TEST_F(DocumentDelivery, WithoutTheComponentAnEmptyTextIsWritten) {
   std::filesystem::remove_all(component_.registry());
   SetTabs({test::MakeTab(u"<FAM>", kSaveToFile, u"names/<FAM>.txt")});

@@ -7,14 +7,12 @@
 #include <memory>
 
 #include "delivery/document_delivery.hpp"
-#include "output/formatter_binding.hpp"
 #include "platform/common/ansi_code_page.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/text.hpp"
 #include "platform/x11/x11_keyboard.hpp"
 #include "recognition/message_recognition.hpp"
-#include "recognition/template_prefill.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
@@ -107,25 +105,14 @@ int RunRender(const std::vector<std::string>& args) {
   const RecognizedMessage message =
       RecognizeMessage(platform::AnsiCodePage::Default().Decode(*input), kind);
   const DocumentRecord& document = message.document;
-  const std::int32_t chosenTab =
-      settings.pendingtab() != -1 ? settings.pendingtab() : settings.tablist.activetab();
-  const std::u16string templateText =
-      templateBytes ? platform::Utf8ToUtf16(*templateBytes) : settings.tablist.Get(chosenTab).data;
-  const std::u16string prefill =
-      FillTemplate(document, templateText, kind, settings.cyrname, settings.ucase);
   platform::StreamDesktop desktop(std::cerr);
-  const std::u16string text =
-      RunFormatter(settings, prefill, {document.line1, document.line2, document.line3}, desktop);
+  Rendering rendering;
+  Json deliveries = Json::array();
 
-  Json result = {
-      {"kind", kind},
-      {"defects", message.defects},
-      {"deliver", message.deliver},
-      {"prefill", platform::Utf16ToUtf8(prefill)},
-      {"text", platform::Utf16ToUtf8(text)},
-  };
-
-  if (!templateBytes) {
+  if (templateBytes) {
+    rendering =
+        RenderTemplate(document, kind, settings, platform::Utf8ToUtf16(*templateBytes), desktop);
+  } else {
     std::unique_ptr<platform::KeyboardSink> keyboard;
     if (parsed->Has("--type")) {
       keyboard = platform::OpenX11Keyboard(error);
@@ -139,19 +126,35 @@ int RunRender(const std::vector<std::string>& args) {
     SettingsRecord record;
     record.Store(settings);
     KeyScriptPlayer player(*keyboard);
-    Json deliveries = Json::array();
+    const std::int32_t chosenTab = ChosenTabIndex(settings);
+    std::optional<Rendering> chosenRendering;
     DeliveryContext context(record, desktop, player, folder.indices, workdir);
     context.writeFiles = !parsed->Has("--dry-run");
     context.typeText = parsed->Has("--type");
-    context.onDelivery = [&deliveries](const Delivery& d) {
+    context.onDelivery = [&](const Delivery& d) {
       deliveries.push_back(DeliveryJson(d));
+      if (d.tab == chosenTab && !chosenRendering) chosenRendering = d.rendering;
     };
     // A failed read is not delivered by the reader; the chosen tab renders
     // it all the same, as its hot key would.
     DeliverActiveTab(document, kind, context);
     if (message.deliver) DeliverSaveAlwaysTabs(document, kind, context);
-    result["deliveries"] = std::move(deliveries);
+    // The output shows the chosen tab's rendering, which its delivery made;
+    // a tab that delivered nothing (one that saves always, on a failed read)
+    // is rendered for it here.
+    rendering = chosenRendering ? *chosenRendering
+                                : RenderTemplate(document, kind, settings,
+                                                 settings.tablist.Get(chosenTab).data, desktop);
   }
+
+  Json result = {
+      {"kind", kind},
+      {"defects", message.defects},
+      {"deliver", message.deliver},
+      {"prefill", platform::Utf16ToUtf8(rendering.prefill)},
+      {"text", platform::Utf16ToUtf8(rendering.text)},
+  };
+  if (!templateBytes) result["deliveries"] = std::move(deliveries);
 
   PrintJsonLine(std::cout, result);
   std::cout.flush();
