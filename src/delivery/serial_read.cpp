@@ -2,6 +2,8 @@
 
 #include "delivery/read_statuses.hpp"
 #include "output/file_output.hpp"
+#include "output/single_byte.hpp"
+#include "platform/common/ansi_code_page.hpp"
 #include "recognition/message_recognition.hpp"
 
 namespace korvane {
@@ -32,9 +34,6 @@ DeliveryContext Serial_read::Context() {
 
 void Serial_read::ProcessMessage(std::u16string_view message) {
   std::lock_guard lock(m_deliveryLock);
-  m_defects = 0;
-  m_deliver = 1;
-  m_document.Clear();
   RecognizedMessage recognized = RecognizeMessage(message, m_docKind);
   m_document = std::move(recognized.document);
   m_defects = recognized.defects;
@@ -67,10 +66,17 @@ void Serial_read::RenameImage() {
       BuildOutputFileName(settings.imgsavepath, m_indices.jpegind, services);
   // Nothing records an image to rename yet; a failure is not reported.
   if (m_pendingImage.empty()) return;
+  // Both names reach the rename one byte per character, as in the options
+  // file, and are read back through the ANSI code page.
+  const auto renamePath = [this](std::u16string_view path) {
+    std::filesystem::path singleByte(
+        platform::AnsiCodePage::Default().Decode(ToSingleByteText(path)));
+    return singleByte.is_relative() ? m_pMainWnd->Workdir() / singleByte : singleByte;
+  };
+  const std::filesystem::path target = renamePath(name);
   std::error_code error;
-  std::filesystem::rename(std::filesystem::path(m_pendingImage), std::filesystem::path(name),
-                          error);
-  if (!error) m_lastImage = name;
+  std::filesystem::rename(renamePath(m_pendingImage), target, error);
+  if (!error) m_lastImage = target.u16string();
 }
 
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #include "device/message_framing.hpp"
 
+#include "platform/common/ansi_code_page.hpp"
+
 namespace korvane {
 namespace {
 
@@ -13,8 +15,8 @@ void HandOver(std::u16string& message, const MessageHandler& onMessage) {
 
 }  // namespace
 
-void FrameChunk(std::string_view chunk, std::u16string& message, const MessageHandler& onMessage,
-                const platform::AnsiCodePage& codePage) {
+void FrameChunk(std::string_view chunk, std::u16string& message, const MessageHandler& onMessage) {
+  const platform::AnsiCodePage& codePage = platform::AnsiCodePage::Default();
   int etxSeen = 0;
   for (char byte : chunk) {
     // A 0 byte is line noise: dropped, so it cannot cost the rest of the

@@ -33,8 +33,6 @@ class ReaderPort {
   int Read(char* buffer, std::uint32_t requested, std::uint32_t& received);
   int IsOpen() const { return open_; }
 
-  void SetDesktop(platform::Desktop& desktop) { desktop_ = &desktop; }
-
  private:
   void ShowError(std::u16string_view text);
 

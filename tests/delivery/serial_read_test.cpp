@@ -160,6 +160,28 @@ TEST_F(SerialReadTest, ImageNamesAdvanceTheirOwnIndex) {
   EXPECT_EQ(reading_.m_lastImage, u"");
 }
 
+// A recorded image takes the name built for it, in the program folder. The
+// rename is given both names one byte per character: Bulgarian letters stay,
+// and an "é" of the folder becomes the code page's "й".
+TEST_F(SerialReadTest, ARecordedImageIsRenamedWithSingleByteNames) {
+  SetTabs({{u"x", kProduceTextOnly}}, u"");
+  owner_.settings.Update([](tSettings& s) {
+    s.imgsave = 1;
+    s.imgsavepath = u"Café/снимка_<FILE_IND>.jpg";
+  });
+  const std::filesystem::path folder = workdir_ / std::filesystem::path(u"Cafй");
+  std::filesystem::create_directory(folder);
+  test::WriteFileBytes(workdir_ / "scan.jpg", "JPEG");
+  reading_.m_pendingImage = (workdir_ / "scan.jpg").u16string();
+  reading_.m_indices.jpegind = 4;
+  Read(kPassport);
+  const std::filesystem::path renamed = folder / std::filesystem::path(u"снимка_4.jpg");
+  EXPECT_EQ(test::ReadFileBytes(renamed), "JPEG");
+  EXPECT_FALSE(std::filesystem::exists(workdir_ / "scan.jpg"));
+  EXPECT_EQ(reading_.m_lastImage, renamed.u16string());
+  EXPECT_EQ(reading_.m_indices.jpegind, 5);
+}
+
 // The reader's thread assembles each message in the link while the
 // user-interface thread resets the reading object: no message is cut or
 // lost, and the two threads never touch the same data unguarded.
