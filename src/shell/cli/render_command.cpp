@@ -5,6 +5,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "delivery/document_delivery.hpp"
 #include "platform/common/ansi_code_page.hpp"
