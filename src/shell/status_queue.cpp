@@ -83,6 +83,17 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
 
 }  // namespace
 
+// Tick counts wrap (after 24.8 days as signed numbers): only differences
+// between them are taken, as unsigned 32-bit numbers, which stay right across
+// a wrap; a due time as a sum would overflow.
+std::int64_t StatusQueue::Elapsed(std::int32_t now) const {
+  return static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(hold_->since);
+}
+
+bool StatusQueue::HeldBack(std::int32_t now) const {
+  return hold_ && Elapsed(now) <= hold_->milliseconds;
+}
+
 void StatusQueue::PushStatus(std::int32_t code, std::int32_t delay) {
   {
     std::lock_guard lock(mutex_);
@@ -99,9 +110,9 @@ std::optional<std::int32_t> StatusQueue::DisplayStep(std::int32_t now, std::int3
   {
     std::lock_guard lock(mutex_);
     if (codes_.empty()) return std::nullopt;
-    if (m_nStatusDue > 0 && !(now > m_nStatusDue)) return std::nullopt;
+    if (HeldBack(now)) return std::nullopt;
     const std::int32_t delay = delays_.front();
-    m_nStatusDue = delay != 0 ? now + delay : 0;
+    hold_ = delay > 0 ? std::optional<Hold>(Hold{now, delay}) : std::nullopt;
     code = codes_.front();
     codes_.pop_front();
     delays_.pop_front();
@@ -115,8 +126,8 @@ void StatusQueue::WaitForStatus(std::int32_t now, std::chrono::milliseconds limi
   std::unique_lock lock(mutex_);
   auto wait = limit;
   if (!codes_.empty()) {
-    if (m_nStatusDue <= 0 || now > m_nStatusDue) return;
-    wait = std::min(wait, std::chrono::milliseconds(m_nStatusDue - now + 1));
+    if (!HeldBack(now)) return;
+    wait = std::min(wait, std::chrono::milliseconds(hold_->milliseconds - Elapsed(now) + 1));
   }
   const bool wasEmpty = codes_.empty();
   changed_.wait_for(lock, wait, [&] { return woken_ || (wasEmpty && !codes_.empty()); });
