@@ -77,7 +77,9 @@ TEST_F(LinkFixture, OpensReadsFramedMessagesAndClosesOnRequest) {
   ASSERT_EQ(WaitFor(statuses_, 1), std::vector<std::int32_t>{0});
   ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
   terminal_.Write("\x02P<UTO\rL898\x03\r\n\x02");
-  std::this_thread::sleep_for(20ms);  // the second frame comes in another read
+  // The second frame ends in another read: its first part is in the link
+  // once the first message is handed over.
+  ASSERT_EQ(WaitFor(messages_, 1).size(), 1u);
   terminal_.Write("*\x03");
   EXPECT_EQ(WaitFor(messages_, 2), (std::vector<std::string>{"P<UTO\rL898", "\r\n*"}));
 
