@@ -15,13 +15,15 @@ std::filesystem::path FormatterFolder() {
 
 std::u16string RunFormatter(const tSettings& settings, std::u16string_view text,
                             const ZoneLines& zone, platform::Desktop& desktop) {
-  WriteOptionsFile(settings, text, FormatterFolder(), desktop);
-
   platform::ComPtr<platform::IDispatch> formatter;
-  if (platform::Failed(platform::CreateInstanceByProgId(kFormatterProgId, platform::IID_IDispatch,
-                                                        formatter.Receive()))) {
-    return {};
+  {
+    // The new instance reads Options.ini while we still hold it.
+    LockedOptionsFile options(FormatterFolder());
+    options.Write(settings, text, desktop);
+    platform::CreateInstanceByProgId(kFormatterProgId, platform::IID_IDispatch,
+                                     formatter.Receive());
   }
+  if (!formatter) return {};
   const std::u16string args[] = {u"", u"", std::u16string(zone.line1), std::u16string(zone.line2),
                                  std::u16string(zone.line3)};
   std::u16string result;
