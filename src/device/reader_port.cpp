@@ -1,5 +1,9 @@
 #include "device/reader_port.hpp"
 
+#include <utility>
+
+#include "platform/common/log.hpp"
+
 namespace korvane {
 
 void ReaderPort::ShowError(std::u16string_view text) {
@@ -21,10 +25,12 @@ int ReaderPort::Open(DCB settings, std::string name) {
     // A port obtained before a failed setting is released, not leaked.
     std::string ignored;
     port_->Close(ignored);
+    platform::Log(platform::LogLevel::kError, "the reader's port " + name + ": " + error);
     ShowError(u"Check Control Panel Settings");
     return 0;
   }
   dcb_ = settings;
+  name_ = std::move(name);
   port_->SetTimeouts({.interval = 3, .multiplier = 3, .constant = 2});
   open_ = 1;
   return 1;
@@ -35,6 +41,7 @@ int ReaderPort::Close() {
   open_ = 0;
   std::string error;
   if (!port_->Close(error)) {
+    platform::Log(platform::LogLevel::kError, "the reader's port " + name_ + ": " + error);
     ShowError(u"Port Cloeing didn't successed.");
     return 0;
   }
@@ -46,6 +53,7 @@ int ReaderPort::Read(char* buffer, std::uint32_t requested, std::uint32_t& recei
   std::string error;
   received = 0;
   if (!port_->Read(buffer, requested, got, error)) {
+    platform::Log(platform::LogLevel::kError, "the reader's port " + name_ + ": " + error);
     ShowError(u"Reading of serial communication has problem.");
     return 0;
   }

@@ -39,6 +39,7 @@ class ReaderPort {
   int open_ = 0;
   std::unique_ptr<platform::SerialPort> port_ = platform::CreateSerialPort();
   DCB dcb_;
+  std::string name_;  // of the open port, for the log
   platform::Desktop* desktop_;
 };
 

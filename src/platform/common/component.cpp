@@ -1,6 +1,7 @@
 #include "platform/common/component.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace korvane::platform {
 
@@ -48,6 +49,33 @@ std::optional<GUID> ParseGuid(std::string_view text) {
   for (int i = 0; i < 8; ++i)
     guid.data4[i] = bytes[8 + i];
   return guid;
+}
+
+std::string DescribeResult(HRESULT hr) {
+  static constexpr std::pair<HRESULT, const char*> kMeanings[] = {
+      {S_OK, "success"},
+      {S_FALSE, "success, false"},
+      {E_NOINTERFACE, "no such interface"},
+      {E_POINTER, "invalid pointer"},
+      {E_FAIL, "unspecified failure"},
+      {E_OUTOFMEMORY, "out of memory"},
+      {E_INVALIDARG, "invalid argument"},
+      {CLASS_E_NOAGGREGATION, "class does not support aggregation"},
+      {CLASS_E_CLASSNOTAVAILABLE, "class not available from its library"},
+      {REGDB_E_CLASSNOTREG, "class not registered"},
+      {SELFREG_E_CLASS, "class registration failed"},
+      {CO_E_CLASSSTRING, "ProgID not registered"},
+      {CO_E_ERRORINDLL, "library without DllGetClassObject"},
+      {CO_E_DLLNOTFOUND, "library not found or not loadable"},
+      {DISP_E_MEMBERNOTFOUND, "member not found"},
+      {DISP_E_BADPARAMCOUNT, "wrong number of arguments"},
+  };
+  char code[16];
+  std::snprintf(code, sizeof code, "0x%08X", static_cast<unsigned>(hr));
+  for (const auto& [known, meaning] : kMeanings) {
+    if (known == hr) return std::string(code) + " (" + meaning + ")";
+  }
+  return code;
 }
 
 }  // namespace korvane::platform

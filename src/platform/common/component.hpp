@@ -40,6 +40,10 @@ inline constexpr HRESULT CO_E_DLLNOTFOUND = static_cast<HRESULT>(0x800401F8);  /
 inline constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003);
 inline constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000E);
 
+// "0x80040154 (class not registered)": the code as Windows tools print it,
+// with a short meaning where we know one.
+std::string DescribeResult(HRESULT hr);
+
 struct GUID {
   std::uint32_t data1 = 0;
   std::uint16_t data2 = 0;

@@ -37,7 +37,11 @@ HRESULT UnregisterClass(const GUID& clsid, const std::string& progId);
 // ProgID), REGDB_E_CLASSNOTREG (class without a library), CO_E_DLLNOTFOUND
 // (the library does not load), CO_E_ERRORINDLL (no DllGetClassObject), or the
 // component's own refusal (CLASS_E_CLASSNOTAVAILABLE, E_NOINTERFACE, ...).
-HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object);
+// A failure is logged with its cause (dlerror() for a library that does not
+// load), and `why`, when given, receives the same text:
+// "0x800401F8 (library not found or not loadable): /x/lib.so: cannot open...".
+HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object,
+                               std::string* why = nullptr);
 
 // The folder of the library or program that holds `address`.
 std::filesystem::path ModuleFolder(const void* address);

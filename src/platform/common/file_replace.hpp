@@ -1,6 +1,7 @@
 // Replacing a file's content atomically: the new content goes to a
 // temporary file in the same folder, which then takes the file's name, so a
-// crash or a full disk never leaves the file half written.
+// crash, a full disk or a second writer never leaves the file half written,
+// and a symbolic link of that name is replaced rather than followed.
 #pragma once
 
 #include <filesystem>
@@ -8,14 +9,14 @@
 
 namespace korvane::platform {
 
-// False, with the old file untouched, when the new content cannot be
-// written completely.
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes);
+enum class Durability {
+  kSynced,     // on disk before it takes the name: settings that must survive a crash
+  kTransient,  // rewritten before every use: a crash may lose it, never tear it
+};
 
-// Overwrites a file in place with `bytes` (created when missing): written
-// over the old content, then cut to length. Cheaper than emptying it first,
-// which makes some file systems write the old blocks out at once; for files
-// rewritten on every use by the same process, such as "Options.ini".
-bool OverwriteFile(const std::filesystem::path& path, std::string_view bytes);
+// False, with the old file untouched and the cause logged, when the new
+// content cannot be written completely.
+bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+                        Durability durability = Durability::kSynced);
 
 }  // namespace korvane::platform

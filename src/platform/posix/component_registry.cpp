@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/common/file_replace.hpp"
+#include "platform/common/log.hpp"
 
 namespace korvane::platform {
 namespace fs = std::filesystem;
@@ -40,16 +41,63 @@ bool IsSafeName(const std::string& name) {
 }
 
 // Libraries stay loaded for the life of the process, as the component model
-// keeps them until it is told to free unused ones.
-void* LoadLibraryOnce(const fs::path& library) {
+// keeps them until it is told to free unused ones. `error` gets dlerror()'s
+// text when the library does not load.
+void* LoadLibraryOnce(const fs::path& library, std::string& error) {
   static std::mutex mutex;
   static std::map<fs::path, void*> loaded;
   std::lock_guard lock(mutex);
   const auto hit = loaded.find(library);
   if (hit != loaded.end()) return hit->second;
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle != nullptr) loaded.emplace(library, handle);
+  if (handle == nullptr) {
+    const char* reason = dlerror();
+    error = reason != nullptr ? reason : "cannot load " + library.string();
+    return nullptr;
+  }
+  loaded.emplace(library, handle);
   return handle;
+}
+
+std::string RootList() {
+  std::string list;
+  for (const fs::path& root : RegistryRoots())
+    list += (list.empty() ? "" : ", ") + root.string();
+  return list;
+}
+
+// The steps of CreateInstanceByProgId; `why` says what failed.
+HRESULT CreateInstance(const std::string& progId, const GUID& iid, void** object,
+                       std::string& why) {
+  const auto clsid = ClassIdFromProgId(progId);
+  if (!clsid) {
+    why = "no entry in " + RootList();
+    return CO_E_CLASSSTRING;
+  }
+  const auto library = LibraryOfClass(*clsid);
+  if (!library) {
+    why = "no library recorded for " + ToString(*clsid) + " in " + RootList();
+    return REGDB_E_CLASSNOTREG;
+  }
+  void* handle = LoadLibraryOnce(*library, why);
+  if (handle == nullptr) return CO_E_DLLNOTFOUND;
+  const auto getClassObject =
+      reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+  if (getClassObject == nullptr) {
+    why = library->string() + " exports no DllGetClassObject";
+    return CO_E_ERRORINDLL;
+  }
+
+  ComPtr<IClassFactory> factory;
+  HRESULT hr = getClassObject(*clsid, IID_IClassFactory, factory.Receive());
+  if (Succeeded(hr) && !factory) hr = E_FAIL;
+  if (Failed(hr)) {
+    why = library->string() + " has no class factory for " + ToString(*clsid);
+    return hr;
+  }
+  hr = factory->CreateInstance(nullptr, iid, object);
+  if (Failed(hr)) why = "the class factory of " + library->string() + " refused the instance";
+  return hr;
 }
 
 }  // namespace
@@ -113,24 +161,19 @@ HRESULT UnregisterClass(const GUID& clsid, const std::string& progId) {
   return gone ? S_OK : SELFREG_E_CLASS;
 }
 
-HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object) {
+HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object,
+                               std::string* why) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
-  const auto clsid = ClassIdFromProgId(progId);
-  if (!clsid) return CO_E_CLASSSTRING;
-  const auto library = LibraryOfClass(*clsid);
-  if (!library) return REGDB_E_CLASSNOTREG;
-  void* handle = LoadLibraryOnce(*library);
-  if (handle == nullptr) return CO_E_DLLNOTFOUND;
-  const auto getClassObject =
-      reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
-  if (getClassObject == nullptr) return CO_E_ERRORINDLL;
-
-  ComPtr<IClassFactory> factory;
-  HRESULT hr = getClassObject(*clsid, IID_IClassFactory, factory.Receive());
-  if (Failed(hr)) return hr;
-  if (!factory) return E_FAIL;
-  return factory->CreateInstance(nullptr, iid, object);
+  std::string detail;
+  const HRESULT hr = CreateInstance(progId, iid, object, detail);
+  if (Failed(hr)) {
+    std::string reason = DescribeResult(hr);
+    if (!detail.empty()) reason += ": " + detail;
+    Log(LogLevel::kError, "cannot create \"" + progId + "\": " + reason);
+    if (why != nullptr) *why = std::move(reason);
+  }
+  return hr;
 }
 
 fs::path ModulePath(const void* address) {

@@ -2,9 +2,28 @@
 // the read time-outs.
 #pragma once
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "platform/common/serial_port.hpp"
 
 namespace korvane::platform {
+
+// Who may open a device: its group, whether this process is in that group,
+// and the user's name.
+struct DeviceAccess {
+  std::string group;
+  bool inGroup = false;
+  std::string user;
+};
+std::optional<DeviceAccess> AccessOf(const std::filesystem::path& device);
+
+// Why a device cannot be opened, for the log: the system's reason for
+// `error` and, for a permission problem, what to change ("... belongs to the
+// group dialout, and user alice is not in it ...").
+std::string DeviceOpenFailure(const std::filesystem::path& device, int error,
+                              const std::optional<DeviceAccess>& access);
 
 class PosixSerialPort final : public SerialPort {
  public:

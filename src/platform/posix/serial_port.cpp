@@ -1,17 +1,20 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 
+#include "platform/common/log.hpp"
 #include "platform/posix/posix_serial_port.hpp"
 
 namespace korvane::platform {
@@ -20,7 +23,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string Reason(const char* what) {
-  return std::string(what) + ": " + std::strerror(errno);
+  return std::string(what) + ": " + ErrnoText(errno);
 }
 
 std::optional<std::filesystem::path> FromPortMap(const std::filesystem::path& map,
@@ -100,6 +103,37 @@ std::optional<std::filesystem::path> ResolvePortName(const std::string& name) {
   return std::nullopt;
 }
 
+std::optional<DeviceAccess> AccessOf(const std::filesystem::path& device) {
+  struct stat status {};
+  if (::stat(device.c_str(), &status) != 0) return std::nullopt;
+  DeviceAccess access;
+  const group* owner = getgrgid(status.st_gid);
+  access.group = owner != nullptr ? owner->gr_name : std::to_string(status.st_gid);
+  access.inGroup = getegid() == status.st_gid;
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
+  const int count = getgroups(static_cast<int>(groups.size()), groups.data());
+  for (int i = 0; i < count; ++i)
+    access.inGroup = access.inGroup || groups[static_cast<size_t>(i)] == status.st_gid;
+  const passwd* user = getpwuid(geteuid());
+  access.user = user != nullptr ? user->pw_name : std::to_string(geteuid());
+  return access;
+}
+
+std::string DeviceOpenFailure(const std::filesystem::path& device, int error,
+                              const std::optional<DeviceAccess>& access) {
+  std::string text = "cannot open " + device.string() + ": " + ErrnoText(error);
+  if (error == EBUSY) text += "; another program holds it";
+  if (error != EACCES || !access) return text;
+  text += "; " + device.string() + " belongs to the group " + access->group;
+  if (access->inGroup) {
+    text += ", which user " + access->user + " is in, but the device's permissions refuse it";
+  } else {
+    text += ", and user " + access->user + " is not in it (sudo usermod -aG " + access->group +
+            " " + access->user + ", then log in again)";
+  }
+  return text;
+}
+
 PosixSerialPort::~PosixSerialPort() {
   std::string ignored;
   Close(ignored);
@@ -117,7 +151,8 @@ bool PosixSerialPort::Open(const std::string& name, std::string& error) {
   }
   fd_ = ::open(device->c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) {
-    error = Reason(("cannot open " + device->string()).c_str());
+    const int openError = errno;
+    error = DeviceOpenFailure(*device, openError, AccessOf(*device));
     return false;
   }
   // No other program may open it while we hold it, as on Windows.
