@@ -91,8 +91,8 @@ TEST_F(ProgramFolderCommands, RenderDeliversTheChosenTabAndEverySaveAlwaysTab) {
 // Each rendering runs the formatter once: with a component folder that
 // cannot take Options.ini, every formatter call shows one message.
 TEST_F(ProgramFolderCommands, RenderRunsTheFormatterOncePerRendering) {
-  std::filesystem::create_symlink(workdir_ / "missing" / "Options.ini",
-                                  component_.folder() / "Options.ini");
+  std::filesystem::create_symlink(workdir_ / "missing" / "Options.ini.lock",
+                                  component_.folder() / "Options.ini.lock");
   const auto result = RunProcess(
       BuiltProgram("korvane-cli"),
       {"render", "--workdir", workdir_.path().string(), "--tab", "2", "--dry-run"}, kPassport);

@@ -100,10 +100,11 @@ TEST_F(DocumentDelivery, ADryRunWritesNothing) {
 // folder that cannot take it shows the operator one message per call, not
 // one more for the delivery around it.
 TEST_F(DocumentDelivery, AnUnwritableOptionsFileIsReportedOncePerFormatterCall) {
-  // A link into a folder that does not exist: no process can write there,
-  // and the component finds no options to read.
-  std::filesystem::create_symlink(workdir_ / "missing" / "Options.ini",
-                                  component_.folder() / "Options.ini");
+  // Options.ini's lock file planted as a link into a folder that does not
+  // exist: the file cannot be written (as root too, which permissions would
+  // not stop).
+  std::filesystem::create_symlink(workdir_ / "missing" / "Options.ini.lock",
+                                  component_.folder() / "Options.ini.lock");
   struct Case {
     const char* what;
     Tab tab;
