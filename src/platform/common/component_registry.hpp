@@ -32,6 +32,33 @@ HRESULT RegisterClass(const GUID& clsid, const std::string& progId,
 // Removes both mappings from the first registry folder; S_OK when they are gone.
 HRESULT UnregisterClass(const GUID& clsid, const std::string& progId);
 
+// A class of a component library, found through the registry with its
+// library loaded and its class factory entry found: ready to create
+// objects, and its folder known before the first object is made.
+class ComponentClass {
+ public:
+  // Finds and loads the class registered under `progId`. Fails as
+  // CreateInstanceByProgId fails before it asks the component for anything
+  // (CO_E_CLASSSTRING, REGDB_E_CLASSNOTREG, CO_E_DLLNOTFOUND,
+  // CO_E_ERRORINDLL), logged, and with `why` as there.
+  static HRESULT Load(const std::string& progId, ComponentClass& loaded,
+                      std::string* why = nullptr);
+
+  // The folder of the loaded library, the one the component sees as its own.
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // Creates an object of the class and asks it for `iid`; failures as
+  // CreateInstanceByProgId's.
+  HRESULT CreateInstance(const GUID& iid, void** object, std::string* why = nullptr) const;
+
+ private:
+  std::string progId_;
+  GUID clsid_{};
+  std::filesystem::path library_;
+  std::filesystem::path folder_;
+  DllGetClassObjectFn getClassObject_ = nullptr;
+};
+
 // Creates an object of the class registered under `progId` and asks it for
 // `iid`. Each failure is a distinct result: CO_E_CLASSSTRING (no such
 // ProgID), REGDB_E_CLASSNOTREG (class without a library), CO_E_DLLNOTFOUND

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace korvane::platform {
@@ -14,9 +15,17 @@ enum class Durability {
   kTransient,  // rewritten before every use: a crash may lose it, never tear it
 };
 
-// False, with the old file untouched and the cause logged, when the new
-// content cannot be written completely.
+// False, with the old file untouched, when the new content cannot be written
+// completely. The cause is logged; when `why` is given, it goes there
+// instead ("writing: No space left on device"). A file that is replaced
+// keeps its permissions.
 bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
-                        Durability durability = Durability::kSynced);
+                        Durability durability = Durability::kSynced, std::string* why = nullptr);
+
+// The same for a file that must be new: the content takes the name only
+// while nothing else has it, so an existing file (or link) of that name is
+// never replaced; false then, with the cause "File exists".
+bool CreateFileContent(const std::filesystem::path& path, std::string_view bytes,
+                       Durability durability = Durability::kSynced, std::string* why = nullptr);
 
 }  // namespace korvane::platform

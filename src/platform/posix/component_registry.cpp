@@ -66,37 +66,12 @@ std::string RootList() {
   return list;
 }
 
-// The steps of CreateInstanceByProgId; `why` says what failed.
-HRESULT CreateInstance(const std::string& progId, const GUID& iid, void** object,
-                       std::string& why) {
-  const auto clsid = ClassIdFromProgId(progId);
-  if (!clsid) {
-    why = "no entry in " + RootList();
-    return CO_E_CLASSSTRING;
-  }
-  const auto library = LibraryOfClass(*clsid);
-  if (!library) {
-    why = "no library recorded for " + ToString(*clsid) + " in " + RootList();
-    return REGDB_E_CLASSNOTREG;
-  }
-  void* handle = LoadLibraryOnce(*library, why);
-  if (handle == nullptr) return CO_E_DLLNOTFOUND;
-  const auto getClassObject =
-      reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
-  if (getClassObject == nullptr) {
-    why = library->string() + " exports no DllGetClassObject";
-    return CO_E_ERRORINDLL;
-  }
-
-  ComPtr<IClassFactory> factory;
-  HRESULT hr = getClassObject(*clsid, IID_IClassFactory, factory.Receive());
-  if (Succeeded(hr) && !factory) hr = E_FAIL;
-  if (Failed(hr)) {
-    why = library->string() + " has no class factory for " + ToString(*clsid);
-    return hr;
-  }
-  hr = factory->CreateInstance(nullptr, iid, object);
-  if (Failed(hr)) why = "the class factory of " + library->string() + " refused the instance";
+// Logs a failure of creating `progId`'s objects and hands its text to `why`.
+HRESULT Fail(const std::string& progId, HRESULT hr, const std::string& detail, std::string* why) {
+  std::string reason = DescribeResult(hr);
+  if (!detail.empty()) reason += ": " + detail;
+  Log(LogLevel::kError, "cannot create \"" + progId + "\": " + reason);
+  if (why != nullptr) *why = std::move(reason);
   return hr;
 }
 
@@ -161,19 +136,56 @@ HRESULT UnregisterClass(const GUID& clsid, const std::string& progId) {
   return gone ? S_OK : SELFREG_E_CLASS;
 }
 
+HRESULT ComponentClass::Load(const std::string& progId, ComponentClass& loaded, std::string* why) {
+  const auto clsid = ClassIdFromProgId(progId);
+  if (!clsid) return Fail(progId, CO_E_CLASSSTRING, "no entry in " + RootList(), why);
+  const auto library = LibraryOfClass(*clsid);
+  if (!library) {
+    return Fail(progId, REGDB_E_CLASSNOTREG,
+                "no library recorded for " + ToString(*clsid) + " in " + RootList(), why);
+  }
+  std::string error;
+  void* handle = LoadLibraryOnce(*library, error);
+  if (handle == nullptr) return Fail(progId, CO_E_DLLNOTFOUND, error, why);
+  const auto getClassObject =
+      reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+  if (getClassObject == nullptr) {
+    return Fail(progId, CO_E_ERRORINDLL, library->string() + " exports no DllGetClassObject", why);
+  }
+  loaded.progId_ = progId;
+  loaded.clsid_ = *clsid;
+  loaded.library_ = *library;
+  loaded.folder_ = ModuleFolder(reinterpret_cast<const void*>(getClassObject));
+  loaded.getClassObject_ = getClassObject;
+  return S_OK;
+}
+
+HRESULT ComponentClass::CreateInstance(const GUID& iid, void** object, std::string* why) const {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  if (getClassObject_ == nullptr) return Fail(progId_, E_FAIL, "the class is not loaded", why);
+  ComPtr<IClassFactory> factory;
+  HRESULT hr = getClassObject_(clsid_, IID_IClassFactory, factory.Receive());
+  if (Succeeded(hr) && !factory) hr = E_FAIL;
+  if (Failed(hr)) {
+    return Fail(progId_, hr, library_.string() + " has no class factory for " + ToString(clsid_),
+                why);
+  }
+  hr = factory->CreateInstance(nullptr, iid, object);
+  if (Failed(hr)) {
+    return Fail(progId_, hr, "the class factory of " + library_.string() + " refused the instance",
+                why);
+  }
+  return hr;
+}
+
 HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object,
                                std::string* why) {
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
-  std::string detail;
-  const HRESULT hr = CreateInstance(progId, iid, object, detail);
-  if (Failed(hr)) {
-    std::string reason = DescribeResult(hr);
-    if (!detail.empty()) reason += ": " + detail;
-    Log(LogLevel::kError, "cannot create \"" + progId + "\": " + reason);
-    if (why != nullptr) *why = std::move(reason);
-  }
-  return hr;
+  ComponentClass loaded;
+  const HRESULT hr = ComponentClass::Load(progId, loaded, why);
+  return Failed(hr) ? hr : loaded.CreateInstance(iid, object, why);
 }
 
 fs::path ModulePath(const void* address) {

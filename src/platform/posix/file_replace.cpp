@@ -14,10 +14,7 @@
 namespace korvane::platform {
 namespace {
 
-bool LogFailure(const std::filesystem::path& path, const char* step, int error) {
-  Log(LogLevel::kError, "cannot replace " + path.string() + " (" + step + "): " + ErrnoText(error));
-  return false;
-}
+enum class Existing { kReplace, kKeep };
 
 // Gives `temporary` the name `path`. Renaming over an existing file makes
 // ext4 write the new file's data out first (its defence of programs that
@@ -37,13 +34,28 @@ bool TakeName(const std::string& temporary, const std::filesystem::path& path,
   return rename(temporary.c_str(), path.c_str()) == 0;
 }
 
-}  // namespace
+// Gives `temporary` the name `path` only while no file has it.
+bool TakeFreeName(const std::string& temporary, const std::filesystem::path& path) {
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  // A file system without the flag: a hard link fails on an existing name too.
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(temporary.c_str(), path.c_str()) != 0) return false;
+  unlink(temporary.c_str());
+  return true;
+}
 
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
-                        Durability durability) {
-  std::string temporary = path.string() + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return LogFailure(path, "creating a temporary file", errno);
+// The permissions the new file gets: those of the regular file it
+// replaces, else read and write for the owner, read for the others.
+mode_t NewFileMode(const std::filesystem::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) return status.st_mode & 07777;
+  return 0644;
+}
+
+bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Durability durability,
+                   Existing existing, std::string* why) {
   const char* failedStep = nullptr;
   int error = 0;
   const auto check = [&](bool done, const char* step) {
@@ -52,20 +64,48 @@ bool ReplaceFileContent(const std::filesystem::path& path, std::string_view byte
       error = errno;
     }
   };
-  check(fchmod(fd, 0644) == 0, "setting its permissions");
-  for (size_t done = 0; failedStep == nullptr && done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    check(n > 0, "writing");
-    done += n > 0 ? static_cast<size_t>(n) : 0;
+  std::string temporary = path.string() + ".XXXXXX";
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  check(fd >= 0, "creating a temporary file");
+  if (fd >= 0) {
+    check(fchmod(fd, NewFileMode(path)) == 0, "setting its permissions");
+    for (size_t done = 0; failedStep == nullptr && done < bytes.size();) {
+      const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      check(n > 0, "writing");
+      done += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    if (durability == Durability::kSynced && failedStep == nullptr) {
+      check(fsync(fd) == 0, "flushing it to disk");
+    }
+    check(close(fd) == 0, "closing it");
+    if (failedStep == nullptr) {
+      check(existing == Existing::kReplace ? TakeName(temporary, path, durability)
+                                           : TakeFreeName(temporary, path),
+            "renaming");
+    }
+    if (failedStep != nullptr) unlink(temporary.c_str());
   }
-  if (durability == Durability::kSynced && failedStep == nullptr) {
-    check(fsync(fd) == 0, "flushing it to disk");
-  }
-  check(close(fd) == 0, "closing it");
-  if (failedStep == nullptr) check(TakeName(temporary, path, durability), "renaming");
   if (failedStep == nullptr) return true;
-  unlink(temporary.c_str());
-  return LogFailure(path, failedStep, error);
+  if (why != nullptr) {
+    *why = std::string(failedStep) + ": " + ErrnoText(error);
+  } else {
+    Log(LogLevel::kError,
+        "cannot replace " + path.string() + " (" + failedStep + "): " + ErrnoText(error));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
+                        Durability durability, std::string* why) {
+  return WriteThenName(path, bytes, durability, Existing::kReplace, why);
+}
+
+bool CreateFileContent(const std::filesystem::path& path, std::string_view bytes,
+                       Durability durability, std::string* why) {
+  return WriteThenName(path, bytes, durability, Existing::kKeep, why);
 }
 
 bool SyncToDisk(std::FILE* file) {
