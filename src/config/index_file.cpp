@@ -16,14 +16,16 @@ FileIndices ReadIndexFile(const std::filesystem::path& folder) {
   return indices;
 }
 
-bool WriteIndexFile(const std::filesystem::path& folder, const FileIndices& indices) {
+bool WriteIndexFile(const std::filesystem::path& folder, const FileIndices& indices,
+                    std::string* why) {
   const auto number = [](std::int32_t value) {
     return platform::Utf8ToUtf16(std::to_string(value));
   };
   return ReplaceTextFile(folder / kIndexFileName,
                          TagLine(u"savefileind", number(indices.savefileind)) +
                              TagLine(u"jpegind", number(indices.jpegind)) +
-                             TagLine(u"jpegind2", number(indices.jpegind2)));
+                             TagLine(u"jpegind2", number(indices.jpegind2)),
+                         why);
 }
 
 }  // namespace korvane

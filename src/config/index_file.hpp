@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace korvane {
 
@@ -18,7 +19,9 @@ struct FileIndices {
 
 // The indices of "CurrentInd.ini" in `folder`; 0 for what is missing.
 FileIndices ReadIndexFile(const std::filesystem::path& folder);
-// Replaces the file atomically; false when it cannot be written.
-bool WriteIndexFile(const std::filesystem::path& folder, const FileIndices& indices);
+// Replaces the file atomically; false when it cannot be written, with the
+// cause logged, or put into `why` when it is given.
+bool WriteIndexFile(const std::filesystem::path& folder, const FileIndices& indices,
+                    std::string* why = nullptr);
 
 }  // namespace korvane

@@ -138,11 +138,13 @@ std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path) {
   return text;
 }
 
-bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text) {
+bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text,
+                     std::string* why) {
   // What a UTF-8 TextFile writes: the mark, then every LF as CR LF.
   std::u16string lines(text);
   platform::ReplaceAll(lines, u"\n", u"\r\n");
-  return platform::ReplaceFileContent(path, "\xEF\xBB\xBF" + EncodeUtf8(lines));
+  return platform::ReplaceFileContent(path, "\xEF\xBB\xBF" + EncodeUtf8(lines),
+                                      platform::Durability::kSynced, why);
 }
 
 }  // namespace korvane

@@ -76,6 +76,8 @@ std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path);
 // Replaces a file with `text` in UTF-8 with a byte-order mark and CR LF line
 // ends, atomically: a temporary file in the same folder takes the file's
 // name only once it is completely written, so a failure leaves the old file.
-bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text);
+// The cause of a failure is logged, or put into `why` when it is given.
+bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text,
+                     std::string* why = nullptr);
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,15 +25,30 @@ struct FileNameServices {
   std::function<void()> indexAdvanced;
 };
 
+// Whether a file-name template numbers its files with "<FILE_IND>".
+bool UsesFileIndex(std::u16string_view templateText);
+
 // The path for a file-name template: "<FILE_IND>" becomes the index (which
-// then goes up), the name part is rendered, and characters no file name may
-// hold are removed. "/" separates folders.
+// then goes up, except at its end, 2147483647, where it stays), the name
+// part is rendered, and characters no file name may hold are removed. "/"
+// separates folders, and only the template's: in the rendered name "/" and
+// "\" become "_", and a name "." or ".." becomes "_".
 std::u16string BuildOutputFileName(std::u16string_view templateText, std::int32_t& index,
                                    const FileNameServices& services);
 
+// The file that a built name names, as the file system takes it: a relative
+// name starts in `folder`.
+std::filesystem::path OutputFilePath(std::u16string_view name, const std::filesystem::path& folder);
+
 // Appends (`savefilemode` 0) or rewrites (otherwise) the file with the text
-// in UTF-8. A file that cannot be opened is reported ("File Open Error").
-bool WriteOutputFile(std::u16string_view path, std::u16string_view text, std::int32_t savefilemode,
-                     platform::Desktop& desktop);
+// in UTF-8, all or nothing: a rewrite replaces the file only once the new
+// text is completely written, and an append that fails leaves the file as
+// it was. A numbered name (`numberedName`: its template used "<FILE_IND>")
+// is rewritten only as a new file, never over one that exists. A file that
+// cannot be opened or written is reported ("File Open Error") and the
+// result is false.
+bool WriteOutputFile(const std::filesystem::path& path, std::u16string_view text,
+                     std::int32_t savefilemode, platform::Desktop& desktop,
+                     bool numberedName = false);
 
 }  // namespace korvane
