@@ -24,24 +24,26 @@ void WatchFormatterCreation(FormatterCreationWatcher watcher) {
   g_watcher = std::move(watcher);
 }
 
-std::filesystem::path FormatterFolder() {
-  if (const auto clsid = platform::ClassIdFromProgId(kFormatterProgId)) {
-    if (const auto library = platform::LibraryOfClass(*clsid)) return library->parent_path();
-  }
-  std::error_code error;
-  return std::filesystem::current_path(error);
-}
-
 std::u16string RunFormatter(const tSettings& settings, std::u16string_view text,
                             const ZoneLines& zone, platform::Desktop& desktop) {
   platform::ComPtr<platform::IDispatch> formatter;
   std::string failure;
-  {
+  platform::ComponentClass component;
+  const platform::HRESULT loaded =
+      platform::ComponentClass::Load(kFormatterProgId, component, &failure);
+  // Options.ini goes beside the component that will read it. With none
+  // registered it goes into the current directory, as it always did; a
+  // registered file that is no component gets nothing written beside it.
+  const bool registered =
+      loaded != platform::CO_E_CLASSSTRING && loaded != platform::REGDB_E_CLASSNOTREG;
+  if (platform::Succeeded(loaded) || !registered) {
+    std::error_code error;
     // The new instance reads Options.ini while we still hold it.
-    LockedOptionsFile options(FormatterFolder());
+    LockedOptionsFile options(platform::Succeeded(loaded) ? component.Folder()
+                                                          : std::filesystem::current_path(error));
     options.Write(settings, text, desktop);
-    platform::CreateInstanceByProgId(kFormatterProgId, platform::IID_IDispatch, formatter.Receive(),
-                                     &failure);
+    if (platform::Succeeded(loaded))
+      component.CreateInstance(platform::IID_IDispatch, formatter.Receive(), &failure);
   }
   TellWatcher(failure);
   if (!formatter) return {};

@@ -20,14 +20,12 @@ struct ZoneLines {
   std::u16string_view line1, line2, line3;
 };
 
-// The folder from which the formatter reads Options.ini: the folder of the
-// registered component, or the current directory when none is registered.
-std::filesystem::path FormatterFolder();
-
 // The formatter's text for `text` and the zone; empty when the component
 // cannot be created or fails (nothing is shown then; the cause is logged).
-// Options.ini stays locked from its writing until the new instance has read
-// it.
+// The component is loaded first, and Options.ini written beside it (in the
+// current directory when none is registered; nowhere when the registered
+// library is no component that loads); it stays locked from its writing
+// until the new instance has read it.
 std::u16string RunFormatter(const tSettings& settings, std::u16string_view text,
                             const ZoneLines& zone, platform::Desktop& desktop);
 

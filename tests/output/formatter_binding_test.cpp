@@ -22,7 +22,6 @@ TEST(RunFormatter, WritesOptionsBesideTheComponentAndReturnsItsText) {
   tSettings settings;
   settings.cyrname = 2;
   settings.ucase = 1;
-  EXPECT_EQ(FormatterFolder(), component.folder());
   EXPECT_EQ(RunFormatter(settings, u"<FAM> <NAME1>{TAB}<DOB dd.mm.yyyy>", kPassport, desktop),
             u"Ериксон Анна{TAB}12.08.1974");
   // Each call creates its own instance and releases it.
@@ -34,6 +33,7 @@ TEST(RunFormatter, WritesOptionsBesideTheComponentAndReturnsItsText) {
   EXPECT_EQ(canUnload(), platform::S_OK);
   dlclose(library);
   EXPECT_TRUE(desktop.messages().empty());
+  EXPECT_TRUE(std::filesystem::exists(component.folder() / "Options.ini"));
 }
 
 TEST(RunFormatter, WithoutTheComponentTheTextIsEmptyAndNothingIsShown) {
@@ -45,6 +45,9 @@ TEST(RunFormatter, WithoutTheComponentTheTextIsEmptyAndNothingIsShown) {
 
 // The operator sees nothing (the text is empty); the log and whoever
 // watches the creation learn why, with the code and dlerror()'s words.
+// Options.ini goes only beside a component that loaded: never beside a
+// registered file that is no component, which may be anything (an entry
+// "library=/etc/passwd" wrote /etc/Options.ini).
 TEST(RunFormatter, ACreationFailureIsLoggedAndToldWithItsCause) {
   test::FormatterFolder component(/*registered=*/false);
   const auto registry = component.registry();
@@ -52,26 +55,41 @@ TEST(RunFormatter, ACreationFailureIsLoggedAndToldWithItsCause) {
   std::filesystem::create_directories(registry / "progid");
   std::filesystem::create_directories(registry / "clsid");
   test::WriteFileBytes(component.folder() / "not-a-library.so", std::string(200, 'x'));
+  const auto etc = component.folder().parent_path() / "etc";
+  std::filesystem::create_directories(etc);
+  std::string accounts;
+  for (int i = 0; i < 10; ++i)
+    accounts += "user" + std::to_string(i) + ":x:1000:1000::/home:/bin/sh\n";
+  test::WriteFileBytes(etc / "passwd", accounts);
+  const auto other = component.folder().parent_path() / "other";
+  std::filesystem::create_directories(other);
+  std::filesystem::copy_file(std::filesystem::path(KORVANE_BIN_DIR) / "libnot_a_component.so",
+                             other / "libnot_a_component.so");
   struct Case {
-    std::string library;  // empty: nothing registered
+    std::filesystem::path library;  // empty: nothing registered
     std::string told;
   };
   const Case cases[] = {
       {"", "0x800401F3 (ProgID not registered): no entry in " + registry.string()},
-      {(component.folder() / "missing.so").string(),
+      {component.folder() / "missing.so",
        "0x800401F8 (library not found or not loadable): " +
            (component.folder() / "missing.so").string() +
            ": cannot open shared object file: No such file or directory"},
-      {(component.folder() / "not-a-library.so").string(),
+      {component.folder() / "not-a-library.so",
        "0x800401F8 (library not found or not loadable): " +
            (component.folder() / "not-a-library.so").string() + ": invalid ELF header"},
+      {etc / "passwd", "0x800401F8 (library not found or not loadable): " +
+                           (etc / "passwd").string() + ": invalid ELF header"},
+      {other / "libnot_a_component.so", "0x800401F9 (library without DllGetClassObject): " +
+                                            (other / "libnot_a_component.so").string() +
+                                            " exports no DllGetClassObject"},
   };
   std::vector<std::string> told;
   WatchFormatterCreation([&told](const std::string& failure) { told.push_back(failure); });
   for (const Case& c : cases) {
     if (!c.library.empty()) {
       test::WriteFileBytes(registry / "progid" / kFormatterProgId, clsid + "\n");
-      test::WriteFileBytes(registry / "clsid" / clsid, "library=" + c.library + "\n");
+      test::WriteFileBytes(registry / "clsid" / clsid, "library=" + c.library.string() + "\n");
     }
     test::RecordingDesktop desktop;
     test::RecordingLog log;
@@ -83,6 +101,9 @@ TEST(RunFormatter, ACreationFailureIsLoggedAndToldWithItsCause) {
     EXPECT_NE(log.lines()[0].find("Z error: cannot create \"Tavlin.Tavliner\": " + c.told),
               std::string::npos)
         << log.lines()[0];
+    if (!c.library.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(c.library.parent_path() / "Options.ini")) << c.library;
+    }
   }
   // Once it can be created, the watcher hears so, and the log stays quiet.
   ASSERT_EQ(test::RunProcess(test::BuiltProgram("korvane-regsvr"), {component.library()}).exitCode,
@@ -93,6 +114,7 @@ TEST(RunFormatter, ACreationFailureIsLoggedAndToldWithItsCause) {
   EXPECT_EQ(RunFormatter(tSettings(), u"<NAT>", kPassport, desktop), u"UTO");
   EXPECT_EQ(told, std::vector<std::string>{""});
   EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(std::filesystem::exists(component.folder() / "Options.ini"));
   WatchFormatterCreation(nullptr);
 }
 
