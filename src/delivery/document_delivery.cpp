@@ -2,6 +2,7 @@
 
 #include "output/file_output.hpp"
 #include "output/formatter_binding.hpp"
+#include "platform/common/text.hpp"
 #include "recognition/template_prefill.hpp"
 
 namespace korvane {
@@ -21,10 +22,10 @@ class TabDelivery {
   }
 
   void Report(std::int32_t index, std::string mode, std::u16string path, std::u16string text,
-              Rendering rendering) const {
+              Rendering rendering, bool written = false) const {
     if (context_.onDelivery) {
-      context_.onDelivery(
-          {index, std::move(mode), std::move(path), std::move(text), std::move(rendering)});
+      context_.onDelivery({index, std::move(mode), std::move(path), std::move(text),
+                           std::move(rendering), written});
     }
   }
 
@@ -35,14 +36,18 @@ class TabDelivery {
     const FileNameServices services{[this](std::u16string_view name) { return Render(name).text; },
                                     [this] {
                                       if (context_.writeFiles)
-                                        WriteIndexFile(context_.workdir, context_.indices);
+                                        context_.indexSaver.Save(context_.workdir, context_.indices,
+                                                                 context_.desktop);
                                     }};
-    std::filesystem::path path(
-        BuildOutputFileName(tab.filename, context_.indices.savefileind, services));
-    if (path.is_relative()) path = context_.workdir / path;
-    if (context_.writeFiles)
-      WriteOutputFile(path.u16string(), output, tab.savefilemode, context_.desktop);
-    Report(index, "file", path.u16string(), std::move(output), std::move(rendering));
+    // Built once: the name reported is the name the file system is given.
+    const std::filesystem::path path =
+        OutputFilePath(BuildOutputFileName(tab.filename, context_.indices.savefileind, services),
+                       context_.workdir);
+    const bool written =
+        context_.writeFiles && WriteOutputFile(path, output, tab.savefilemode, context_.desktop,
+                                               UsesFileIndex(tab.filename));
+    Report(index, "file", platform::Utf8ToUtf16(path.string()), std::move(output),
+           std::move(rendering), written);
   }
 
  private:

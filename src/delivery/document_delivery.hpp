@@ -12,6 +12,7 @@
 #include "config/index_file.hpp"
 #include "config/settings.hpp"
 #include "config/settings_record.hpp"
+#include "delivery/index_saver.hpp"
 #include "output/key_script_player.hpp"
 #include "platform/common/desktop.hpp"
 #include "recognition/document_record.hpp"
@@ -34,26 +35,31 @@ Rendering RenderTemplate(const DocumentRecord& document, std::int32_t kind,
 // One delivery made, for those who watch (the command line prints them).
 struct Delivery {
   std::int32_t tab;
-  std::string mode;  // "type", "file" or "text"
-  std::u16string path;
-  std::u16string text;  // the key script typed, or the file text written
-  Rendering rendering;  // the tab's template as rendered for it
+  std::string mode;      // "type", "file" or "text"
+  std::u16string path;   // the file, as the file system took its name
+  std::u16string text;   // the key script typed, or the file text written
+  Rendering rendering;   // the tab's template as rendered for it
+  bool written = false;  // a file delivery: the file holds the text
 };
 
 struct DeliveryContext {
   DeliveryContext(SettingsRecord& settingsRecord, platform::Desktop& desktopService,
-                  KeyScriptPlayer& player, FileIndices& fileIndices,
+                  KeyScriptPlayer& player, FileIndices& fileIndices, IndexSaver& saver,
                   std::filesystem::path programFolder)
       : settings(settingsRecord),
         desktop(desktopService),
         keyPlayer(player),
         indices(fileIndices),
+        indexSaver(saver),
         workdir(std::move(programFolder)) {}
 
   SettingsRecord& settings;
   platform::Desktop& desktop;
   KeyScriptPlayer& keyPlayer;
   FileIndices& indices;
+  // Saves the indices as they advance; it belongs to the run, which hears
+  // of a failure once.
+  IndexSaver& indexSaver;
   // The program folder: "CurrentInd.ini" lives there, and relative output
   // file names start there.
   std::filesystem::path workdir;

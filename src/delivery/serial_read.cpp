@@ -26,7 +26,7 @@ void Serial_read::Reset() {
 
 DeliveryContext Serial_read::Context() {
   DeliveryContext context(m_pMainWnd->Settings(), m_pMainWnd->Desktop(), m_keyPlayer, m_indices,
-                          m_pMainWnd->Workdir());
+                          m_indexSaver, m_pMainWnd->Workdir());
   context.typeText = m_typeText;
   context.onDelivery = m_onDelivery;
   return context;
@@ -61,7 +61,7 @@ void Serial_read::RenameImage() {
       [&](std::u16string_view name) {
         return RenderTemplate(m_document, m_docKind, settings, name, m_pMainWnd->Desktop()).text;
       },
-      [&] { WriteIndexFile(m_pMainWnd->Workdir(), m_indices); }};
+      [&] { m_indexSaver.Save(m_pMainWnd->Workdir(), m_indices, m_pMainWnd->Desktop()); }};
   const std::u16string name =
       BuildOutputFileName(settings.imgsavepath, m_indices.jpegind, services);
   // Nothing records an image to rename yet; a failure is not reported.

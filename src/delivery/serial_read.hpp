@@ -13,6 +13,7 @@
 #include "config/index_file.hpp"
 #include "config/settings_record.hpp"
 #include "delivery/document_delivery.hpp"
+#include "delivery/index_saver.hpp"
 #include "output/key_script_player.hpp"
 #include "platform/common/desktop.hpp"
 #include "recognition/document_record.hpp"
@@ -53,6 +54,7 @@ class Serial_read {
   DocumentRecord m_document;
   // m_savefileind, m_jpegind and m_jpegind2, kept in "CurrentInd.ini".
   FileIndices m_indices;
+  IndexSaver m_indexSaver;
   std::int32_t m_docKind = 0;
   std::int32_t m_deliver = 0;
   std::u16string m_pendingImage;

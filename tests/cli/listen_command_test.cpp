@@ -101,6 +101,61 @@ TEST(ListenCommand, ReadsChecksAndDeliversWhatTheReaderSends) {
             std::string::npos);
 }
 
+// A full disk (a file-size limit stands in for it) fails one tab's
+// append: the file stays as it was, the delivery says so, and listening goes
+// on with the other tab and the next document.
+TEST(ListenCommand, AFailedWriteIsReportedAndListeningGoesOn) {
+  test::FormatterFolder component;
+  test::TempDir dir;
+  const auto workdir = dir / "program";
+  std::filesystem::create_directories(workdir);
+  SaveSettings file;
+  file.SetPath(workdir / "Settings.dat");
+  file.SetSettings(
+      test::SettingsWithTabs({test::MakeTab(u"<FAM>{ENTER}", kSaveToFile, u"guests.txt"),
+                              test::MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"log_<FILE_IND>.txt")}));
+  ASSERT_TRUE(file.Write());
+  const std::string full(3000, 'g');  // the limit leaves no room for more
+  test::WriteFileBytes(workdir / "guests.txt", full);
+  test::WriteFileBytes(dir / "1.txt",
+                       "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\n"
+                       "L898902C36UTO7408122F1204159ZE184226B<<<<<10\n");
+  test::WriteFileBytes(dir / "2.txt",
+                       "IDBGR6401234569<<<<<<<<<<<<<<<\n9204122F3102282BGR9204125678<4\n"
+                       "IVANOVA<<MARIA<<<<<<<<<<<<<<<<\n");
+
+  test::ChildProcess reader(
+      test::BuiltProgram("reader-sim"),
+      {"--pause", "50", "--linger", "200", (dir / "1.txt").string(), (dir / "2.txt").string()},
+      (dir / "reader.out").string());
+  const std::string device = WaitForFile(
+      dir / "reader.out", [](const std::string& t) { return t.find('\n') != std::string::npos; });
+  ASSERT_FALSE(device.empty());
+  test::ChildProcess listen(test::BuiltProgram("file-size-limit"),
+                            {"3000", test::BuiltProgram("korvane-cli"), "listen", "--workdir",
+                             workdir.string(), "--port", device.substr(0, device.find('\n'))},
+                            (dir / "listen.out").string());
+  EXPECT_EQ(reader.Wait(), 0);
+  WaitForFile(dir / "listen.out", [](const std::string& t) {
+    size_t deliveries = 0;
+    for (size_t at = 0; (at = t.find("\"delivery\"", at)) != std::string::npos; ++at)
+      ++deliveries;
+    return deliveries >= 4;
+  });
+  listen.Signal(SIGINT);
+  EXPECT_EQ(listen.Wait(), 0);
+
+  std::vector<nlohmann::json> deliveries;
+  for (const auto& line : JsonLines(test::ReadFileBytes(dir / "listen.out")))
+    if (line.contains("delivery")) deliveries.push_back(line["delivery"]);
+  ASSERT_EQ(deliveries.size(), 4u);
+  for (size_t i = 0; i < deliveries.size(); ++i)
+    EXPECT_EQ(deliveries[i]["written"], i % 2 == 1) << deliveries[i];
+  EXPECT_EQ(test::ReadFileBytes(workdir / "guests.txt"), full);
+  EXPECT_EQ(test::ReadFileBytes(workdir / "log_0.txt"), "ERIKSSON\r\n");
+  EXPECT_EQ(test::ReadFileBytes(workdir / "log_1.txt"), "IVANOVA\r\n");
+}
+
 TEST(ListenCommand, BadUsage) {
   const auto result = test::RunProcess(test::BuiltProgram("korvane-cli"), {"listen", "extra"});
   EXPECT_EQ(result.exitCode, 2);

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "config/index_file.hpp"
 #include "config/settings_file.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
@@ -133,6 +134,118 @@ TEST_F(ProgramFolderCommands, RenderWithATabAndAFailedRead) {
   Run({"render", "--workdir", dir, "--template", "t"}, kPassport, 2);
   Run({"render", "--workdir", dir, "--ucase", "1"}, kPassport, 2);
   Run({"render", "--template", "t", "--dry-run"}, kPassport, 2);
+}
+
+// Program folders of their own, with the given tabs.
+class ProgramFolderFiles : public ::testing::Test {
+ protected:
+  std::filesystem::path Folder(const std::vector<Tab>& tabs) {
+    const std::filesystem::path folder = dir_ / "program";
+    std::filesystem::create_directories(folder);
+    SaveSettings file;
+    file.SetPath(folder / "Settings.dat");
+    file.SetSettings(test::SettingsWithTabs(tabs));
+    EXPECT_TRUE(file.Write());
+    return folder;
+  }
+  static Tab FileTab(std::u16string data, std::int32_t savefile, std::u16string filename,
+                     std::int32_t savefilemode) {
+    Tab tab = test::MakeTab(std::move(data), savefile, std::move(filename));
+    tab.savefilemode = savefilemode;
+    return tab;
+  }
+  static std::string OpenError(const std::filesystem::path& file) {
+    return "File Open Error: The file \"" + file.string() + "\" can Not be opened!";
+  }
+
+  test::FormatterFolder component_;
+  test::TempDir dir_;
+};
+
+// A passport, valid in every check digit, whose surname is a path that
+// climbs out of the folder of the file-name template.
+TEST_F(ProgramFolderFiles, TheDocumentNeverChoosesTheFolder) {
+  const auto folder = Folder({FileTab(u"<FAM>", kSaveToFile, u"guests/<FAM>.txt", 1)});
+  std::filesystem::create_directories(folder / "guests");
+  test::WriteFileBytes(dir_ / "victim.txt", "kept");
+  std::string line1 = "P<UTO../../victim<<ANNA";
+  line1.resize(48, '<');  // 44 characters of the zone once "." and "/" are left out
+  const auto result =
+      RunProcess(BuiltProgram("korvane-cli"), {"render", "--workdir", folder.string()},
+                 line1 + "\rL898902C36UTO7408122F1204159ZE184226B<<<<<10");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const auto out = nlohmann::json::parse(result.out);
+  EXPECT_EQ(out["defects"], 0);
+  EXPECT_EQ(out["deliveries"][0]["path"], (folder / "guests" / ".._.._victim.txt").string());
+  EXPECT_EQ(test::ReadFileBytes(folder / "guests" / ".._.._victim.txt"), "../../victim");
+  EXPECT_EQ(test::ReadFileBytes(dir_ / "victim.txt"), "kept");
+}
+
+// The disk fills (a file-size limit stands in for it) while a rewriting tab
+// and an appending tab write: both old files stay as they were, both
+// deliveries are reported failed, and the command fails.
+TEST_F(ProgramFolderFiles, AFullDiskFailsTheDeliveriesAndLosesNothing) {
+  const std::u16string big = u"<FAM>{ENTER 1000}{ENTER 1000}{ENTER 1000}";
+  const auto folder = Folder(
+      {FileTab(big, kSaveToFile, u"guests.txt", 1), FileTab(big, kSaveAlways, u"log.txt", 0)});
+  test::WriteFileBytes(folder / "guests.txt", "the last guest\r\n");
+  test::WriteFileBytes(folder / "log.txt", "an earlier guest\r\n");
+
+  auto result = RunProcess(
+      BuiltProgram("file-size-limit"),
+      {"4096", BuiltProgram("korvane-cli"), "render", "--workdir", folder.string()}, kPassport);
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  auto out = nlohmann::json::parse(result.out);
+  ASSERT_EQ(out["deliveries"].size(), 2u);
+  for (const auto& delivery : out["deliveries"])
+    EXPECT_EQ(delivery["written"], false);
+  EXPECT_EQ(test::ReadFileBytes(folder / "guests.txt"), "the last guest\r\n");
+  EXPECT_EQ(test::ReadFileBytes(folder / "log.txt"), "an earlier guest\r\n");
+  EXPECT_NE(result.err.find(OpenError(folder / "guests.txt")), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(OpenError(folder / "log.txt")), std::string::npos) << result.err;
+
+  // With room on the disk the same read is written.
+  result =
+      RunProcess(BuiltProgram("korvane-cli"), {"render", "--workdir", folder.string()}, kPassport);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  out = nlohmann::json::parse(result.out);
+  for (const auto& delivery : out["deliveries"])
+    EXPECT_EQ(delivery["written"], true);
+  EXPECT_EQ(test::ReadFileBytes(folder / "guests.txt").size(), 6008u);
+  EXPECT_EQ(test::ReadFileBytes(folder / "log.txt").size(), 18u + 6008u);
+}
+
+// At its end (here reached from a value beyond it) the file index stays: a
+// rewriting tab never writes over the file of its last number, an appending
+// tab appends to it.
+TEST_F(ProgramFolderFiles, TheFileIndexAtItsEndNeverWritesOverAFile) {
+  struct Case {
+    std::int32_t savefilemode;
+    int secondExit;
+    std::string file;
+  };
+  for (const Case& c : {Case{1, 1, "ERIKSSON"}, Case{0, 0, "ERIKSSONDOE"}}) {
+    const auto folder =
+        Folder({FileTab(u"<FAM>", kSaveToFile, u"g_<FILE_IND>.txt", c.savefilemode)});
+    test::WriteFileBytes(folder / "CurrentInd.ini", "<savefileind>99999999999</savefileind>");
+    const auto render = [&](const std::string& message) {
+      return RunProcess(BuiltProgram("korvane-cli"), {"render", "--workdir", folder.string()},
+                        message);
+    };
+    auto result = render(kPassport);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const auto last = folder / "g_2147483647.txt";
+    EXPECT_EQ(nlohmann::json::parse(result.out)["deliveries"][0]["path"], last.string());
+    EXPECT_EQ(ReadIndexFile(folder).savefileind, INT32_MAX);
+
+    result = render("P<UTODOE<<JOHN");
+    EXPECT_EQ(result.exitCode, c.secondExit) << result.err;
+    EXPECT_EQ(nlohmann::json::parse(result.out)["deliveries"][0]["written"], c.secondExit == 0);
+    EXPECT_EQ(test::ReadFileBytes(last), c.file);
+    EXPECT_EQ(result.err.find(OpenError(last)) != std::string::npos, c.secondExit != 0)
+        << result.err;
+    std::filesystem::remove_all(folder);
+  }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class DocumentDelivery : public ::testing::Test {
   // Delivers as a read does: the active tab, then the save-always tabs.
   std::vector<Delivery> Deliver() {
     std::vector<Delivery> deliveries;
-    DeliveryContext context(record_, desktop_, player_, indices_, workdir_.path());
+    DeliveryContext context(record_, desktop_, player_, indices_, indexSaver_, workdir_.path());
     context.onDelivery = [&deliveries](const Delivery& d) { deliveries.push_back(d); };
     DeliverActiveTab(document_, kKindPassport, context);
     DeliverSaveAlwaysTabs(document_, kKindPassport, context);
@@ -40,6 +40,7 @@ class DocumentDelivery : public ::testing::Test {
   test::RecordingDesktop desktop_;
   SettingsRecord record_;
   FileIndices indices_;
+  IndexSaver indexSaver_;
   DocumentRecord document_;
 };
 
@@ -87,9 +88,41 @@ TEST_F(DocumentDelivery, SaveToFileTextOnlyAndThePendingTab) {
   EXPECT_TRUE(keyboard_.events.empty());
 }
 
+// The delivery reports the file it wrote: the name as the file system
+// takes it, inside the folder the template names, whatever the document
+// holds.
+TEST_F(DocumentDelivery, TheReportedPathIsTheFileWritten) {
+  struct Case {
+    std::u16string filename;
+    std::u16string line1;  // the document's first line: its surname
+    std::string path;      // in the program folder
+  };
+  const Case cases[] = {
+      {u"guests/<FAM>.txt", u"P<UTO../victim<<ANNA", "guests/.._victim.txt"},
+      {u"guests/<FAM>", u"P<UTO..<<ANNA", "guests/_"},
+      {std::u16string(u"gu\0ests/<FAM>.txt", 17), u"P<UTOERIKSSON<<ANNA", "guests/ERIKSSON.txt"},
+      {u"guests/<FAM>{ENTER 2}<NAME1>.txt", u"P<UTOERIKSSON<<ANNA", "guests/ERIKSSON  ANNA.txt"},
+  };
+  std::filesystem::create_directories(workdir_ / "guests");
+  test::WriteFileBytes(workdir_ / "victim.txt", "kept");
+  for (const Case& c : cases) {
+    Tab tab = test::MakeTab(u"<FAM>", kSaveToFile, c.filename);
+    tab.savefilemode = 1;
+    SetTabs({tab});
+    document_.line1 = c.line1;
+    const auto deliveries = Deliver();
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_EQ(deliveries[0].path, (workdir_ / c.path).u16string());
+    EXPECT_TRUE(std::filesystem::is_regular_file(workdir_ / c.path)) << c.path;
+  }
+  EXPECT_EQ(FileText("victim.txt"), "kept");
+  EXPECT_FALSE(std::filesystem::exists(workdir_ / "gu"));
+  EXPECT_TRUE(desktop_.messages().empty());
+}
+
 TEST_F(DocumentDelivery, ADryRunWritesNothing) {
   SetTabs({test::MakeTab(u"<FAM>", kSaveToFile, u"out_<FILE_IND>.txt")});
-  DeliveryContext context(record_, desktop_, player_, indices_, workdir_.path());
+  DeliveryContext context(record_, desktop_, player_, indices_, indexSaver_, workdir_.path());
   context.writeFiles = false;
   DeliverActiveTab(document_, kKindPassport, context);
   EXPECT_FALSE(std::filesystem::exists(workdir_ / "out_0.txt"));

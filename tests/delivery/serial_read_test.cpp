@@ -15,6 +15,8 @@
 #include "platform/common/text.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
 #include "support/formatter_folder.hpp"
+#include "support/recording_desktop.hpp"
+#include "support/recording_log.hpp"
 #include "support/settings_fixtures.hpp"
 
 namespace korvane {
@@ -35,12 +37,13 @@ class Owner : public SerialReadOwner {
     statuses.push_back({code, delay});
   }
   SettingsRecord& Settings() override { return settings; }
-  platform::Desktop& Desktop() override { return desktop; }
+  platform::Desktop& Desktop() override { return *desktop; }
   std::filesystem::path Workdir() override { return workdir_; }
 
   std::vector<StatusPush> statuses;
   SettingsRecord settings;
-  platform::StreamDesktop desktop{std::cerr};
+  platform::StreamDesktop streamDesktop{std::cerr};
+  platform::Desktop* desktop = &streamDesktop;
 
  private:
   std::filesystem::path workdir_;
@@ -146,6 +149,41 @@ TEST_F(SerialReadTest, TheKindCarriesOverAndResetKeepsItAndTheFileIndex) {
   EXPECT_EQ(reading_.m_document, DocumentRecord());
 }
 
+// A program folder that cannot take CurrentInd.ini (here a folder stands
+// in its name): the operator hears of it once, not once per read, and the
+// numbers go on in memory, so no read of this run writes over another's file.
+TEST_F(SerialReadTest, AnIndexThatCannotBeSavedIsReportedOnceAndNumbersGoOn) {
+  std::filesystem::create_directories(workdir_ / "CurrentInd.ini" / "x");
+  Tab tab = test::MakeTab(u"<FAM>", kSaveAlways, u"g_<FILE_IND>.txt");
+  tab.savefilemode = 1;
+  owner_.settings.Store(test::SettingsWithTabs({tab}));
+  test::RecordingDesktop desktop;
+  owner_.desktop = &desktop;
+  test::RecordingLog log;
+  Read(kPassport);
+  Read(u"P<UTODOE<<JOHN");
+  Read(u"P<UTOROE<<JANE");
+  EXPECT_EQ(File("g_0.txt"), "ERIKSSON");
+  EXPECT_EQ(File("g_1.txt"), "DOE");
+  EXPECT_EQ(File("g_2.txt"), "ROE");
+  EXPECT_EQ(reading_.m_indices.savefileind, 3);
+  const std::string index = (workdir_ / "CurrentInd.ini").string();
+  EXPECT_EQ(desktop.messages(), std::vector<std::string>{"File Save Error: The file \"" + index +
+                                                         "\" can Not be saved!"});
+  ASSERT_EQ(log.lines().size(), 1u) << log.text();
+  EXPECT_NE(log.lines()[0].find("error: cannot save " + index + ": "), std::string::npos)
+      << log.lines()[0];
+
+  // Once it can be saved again, a new failure is reported again.
+  std::filesystem::remove_all(workdir_ / "CurrentInd.ini");
+  Read(kPassport);
+  EXPECT_EQ(ReadIndexFile(workdir_.path()).savefileind, 4);
+  std::filesystem::remove(workdir_ / "CurrentInd.ini");
+  std::filesystem::create_directories(workdir_ / "CurrentInd.ini" / "x");
+  Read(kPassport);
+  EXPECT_EQ(desktop.messages().size(), 2u);
+}
+
 // The image of a read is named with its own index; with nothing recorded to
 // rename, nothing is renamed and nothing is reported.
 TEST_F(SerialReadTest, ImageNamesAdvanceTheirOwnIndex) {
@@ -200,7 +238,7 @@ TEST_F(SerialReadTest, AResetWhileTheLinkReadsLosesNoMessage) {
   platform::PseudoTerminal terminal;
   std::string error;
   ASSERT_TRUE(terminal.Open(error)) << error;
-  ReaderPort port(owner_.desktop);
+  ReaderPort port(*owner_.desktop);
   ReaderLink link(
       port, [this](std::u16string_view message) { reading_.ProcessMessage(message); },
       {[](std::int32_t, std::int32_t) {}, [&terminal] { return terminal.DevicePath(); }});

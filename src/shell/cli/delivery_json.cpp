@@ -8,6 +8,7 @@ Json DeliveryJson(const Delivery& delivery) {
   Json json = {{"tab", delivery.tab}, {"mode", delivery.mode}};
   if (delivery.mode == "file") json["path"] = platform::Utf16ToUtf8(delivery.path);
   json["text"] = platform::Utf16ToUtf8(delivery.text);
+  if (delivery.mode == "file") json["written"] = delivery.written;
   return json;
 }
 

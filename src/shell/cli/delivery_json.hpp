@@ -6,8 +6,9 @@
 
 namespace korvane::cli {
 
-// {"tab": 0, "mode": "file", "path": "...", "text": "..."}; "path" only for
-// files.
+// {"tab": 0, "mode": "file", "path": "...", "text": "...", "written": true};
+// "path" and "written" (false when the file could not be written, or for a
+// dry run) only for files.
 Json DeliveryJson(const Delivery& delivery);
 
 }  // namespace korvane::cli

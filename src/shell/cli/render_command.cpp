@@ -109,6 +109,7 @@ int RunRender(const std::vector<std::string>& args) {
   platform::StreamDesktop desktop(std::cerr);
   Rendering rendering;
   Json deliveries = Json::array();
+  bool deliveryFailed = false;  // a file that could not be written
 
   if (templateBytes) {
     rendering =
@@ -129,11 +130,13 @@ int RunRender(const std::vector<std::string>& args) {
     KeyScriptPlayer player(*keyboard);
     const std::int32_t chosenTab = ChosenTabIndex(settings);
     std::optional<Rendering> chosenRendering;
-    DeliveryContext context(record, desktop, player, folder.indices, workdir);
+    IndexSaver indexSaver;
+    DeliveryContext context(record, desktop, player, folder.indices, indexSaver, workdir);
     context.writeFiles = !parsed->Has("--dry-run");
     context.typeText = parsed->Has("--type");
     context.onDelivery = [&](const Delivery& d) {
       deliveries.push_back(DeliveryJson(d));
+      if (d.mode == "file" && context.writeFiles && !d.written) deliveryFailed = true;
       if (d.tab == chosenTab && !chosenRendering) chosenRendering = d.rendering;
     };
     // A failed read is not delivered by the reader; the chosen tab renders
@@ -159,7 +162,8 @@ int RunRender(const std::vector<std::string>& args) {
 
   PrintJsonLine(std::cout, result);
   std::cout.flush();
-  return std::cout ? kExitDone : kExitFailed;
+  // The message box on stderr says which file could not be written.
+  return std::cout && !deliveryFailed ? kExitDone : kExitFailed;
 }
 
 }  // namespace korvane::cli
