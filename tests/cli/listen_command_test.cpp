@@ -9,7 +9,6 @@
 #include <sstream>
 #include <thread>
 
-#include "config/settings_file.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
 #include "support/settings_fixtures.hpp"
@@ -39,52 +38,64 @@ std::string WaitForFile(const std::filesystem::path& path,
   return text;
 }
 
+// Plays the documents through reader-sim (started with `readerOptions`) to
+// korvane-cli listen on `workdir`, started through `launcher` when one is
+// given; interrupts listen once it has printed `deliveries` deliveries and
+// returns its lines.
+std::vector<nlohmann::json> Listen(const test::TempDir& dir, const std::filesystem::path& workdir,
+                                   std::vector<std::string> readerOptions,
+                                   const std::vector<std::string>& documents, size_t deliveries,
+                                   std::vector<std::string> launcher = {}) {
+  for (size_t i = 0; i < documents.size(); ++i) {
+    const auto name = dir / (std::to_string(i + 1) + ".txt");
+    test::WriteFileBytes(name, documents[i]);
+    readerOptions.push_back(name.string());
+  }
+  test::ChildProcess reader(test::BuiltProgram("reader-sim"), readerOptions,
+                            (dir / "reader.out").string());
+  const std::string device = WaitForFile(
+      dir / "reader.out", [](const std::string& t) { return t.find('\n') != std::string::npos; });
+  EXPECT_FALSE(device.empty());
+
+  launcher.insert(launcher.end(),
+                  {test::BuiltProgram("korvane-cli"), "listen", "--workdir", workdir.string(),
+                   "--port", device.substr(0, device.find('\n'))});
+  const std::string program = launcher.front();
+  launcher.erase(launcher.begin());
+  test::ChildProcess listen(program, launcher, (dir / "listen.out").string());
+  EXPECT_EQ(reader.Wait(), 0) << "the reader could send every document";
+  WaitForFile(dir / "listen.out", [deliveries](const std::string& t) {
+    size_t printed = 0;
+    for (size_t at = 0; (at = t.find("\"delivery\"", at)) != std::string::npos; ++at)
+      ++printed;
+    return printed >= deliveries;
+  });
+  listen.Signal(SIGINT);
+  EXPECT_EQ(listen.Wait(), 0);
+  return JsonLines(test::ReadFileBytes(dir / "listen.out"));
+}
+
 TEST(ListenCommand, ReadsChecksAndDeliversWhatTheReaderSends) {
   test::FormatterFolder component;
   test::TempDir dir;
   const auto workdir = dir / "program";
-  std::filesystem::create_directories(workdir);
-  SaveSettings file;
-  file.SetPath(workdir / "Settings.dat");
-  file.SetSettings(test::SettingsWithTabs(
+  ASSERT_TRUE(test::WriteProgramFolder(
+      workdir,
       {test::MakeTab(u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests.txt"),
        test::MakeTab(u"<BGFAM> <DOB dd.mm.yyyy>{ENTER}", kSaveAlways, u"log_<FILE_IND>.txt")}));
-  ASSERT_TRUE(file.Write());
 
-  test::WriteFileBytes(dir / "1.txt",
-                       "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\n"
-                       "L898902C36UTO7408122F1204159ZE184226B<<<<<10\n");
-  test::WriteFileBytes(dir / "2.txt", "*\n");
-  test::WriteFileBytes(dir / "3.txt",
-                       "IDBGR6401234569<<<<<<<<<<<<<<<\n9204122F3102282BGR9204125678<4\n"
-                       "IVANOVA<<MARIA<<<<<<<<<<<<<<<<\n");
-
-  test::ChildProcess reader(
-      test::BuiltProgram("reader-sim"),
-      {"--pause", "100", "--chunk", "7", "--chunk-pause", "2", "--linger", "200",
-       (dir / "1.txt").string(), (dir / "2.txt").string(), (dir / "3.txt").string()},
-      (dir / "reader.out").string());
-  const std::string device = WaitForFile(
-      dir / "reader.out", [](const std::string& t) { return t.find('\n') != std::string::npos; });
-  ASSERT_FALSE(device.empty());
-
-  test::ChildProcess listen(
-      test::BuiltProgram("korvane-cli"),
-      {"listen", "--workdir", workdir.string(), "--port", device.substr(0, device.find('\n'))},
-      (dir / "listen.out").string());
-  EXPECT_EQ(reader.Wait(), 0) << "the reader could send every document";
-  WaitForFile(dir / "listen.out", [](const std::string& t) {
-    size_t deliveries = 0;
-    for (size_t at = 0; (at = t.find("\"delivery\"", at)) != std::string::npos; ++at)
-      ++deliveries;
-    return deliveries >= 4;
-  });
-  listen.Signal(SIGINT);
-  EXPECT_EQ(listen.Wait(), 0);
+  const auto lines = Listen(
+      dir, workdir, {"--pause", "100", "--chunk", "7", "--chunk-pause", "2", "--linger", "200"},
+      {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\n"
+       "L898902C36UTO7408122F1204159ZE184226B<<<<<10\n",
+       "*\n",
+       "IDBGR6401234569<<<<<<<<<<<<<<<\n9204122F3102282BGR9204125678<4\n"
+       "IVANOVA<<MARIA<<<<<<<<<<<<<<<<\n"},
+      4);
 
   std::vector<int> statuses;
   std::vector<nlohmann::json> deliveries;
-  for (const auto& line : JsonLines(test::ReadFileBytes(dir / "listen.out"))) {
+  for (const auto& line : lines) {
     if (line.contains("status")) statuses.push_back(line["status"]);
     if (line.contains("delivery")) deliveries.push_back(line["delivery"]);
   }
@@ -108,46 +119,21 @@ TEST(ListenCommand, AFailedWriteIsReportedAndListeningGoesOn) {
   test::FormatterFolder component;
   test::TempDir dir;
   const auto workdir = dir / "program";
-  std::filesystem::create_directories(workdir);
-  SaveSettings file;
-  file.SetPath(workdir / "Settings.dat");
-  file.SetSettings(
-      test::SettingsWithTabs({test::MakeTab(u"<FAM>{ENTER}", kSaveToFile, u"guests.txt"),
-                              test::MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"log_<FILE_IND>.txt")}));
-  ASSERT_TRUE(file.Write());
+  ASSERT_TRUE(test::WriteProgramFolder(
+      workdir, {test::MakeTab(u"<FAM>{ENTER}", kSaveToFile, u"guests.txt"),
+                test::MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"log_<FILE_IND>.txt")}));
   const std::string full(3000, 'g');  // the limit leaves no room for more
   test::WriteFileBytes(workdir / "guests.txt", full);
-  test::WriteFileBytes(dir / "1.txt",
-                       "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\n"
-                       "L898902C36UTO7408122F1204159ZE184226B<<<<<10\n");
-  test::WriteFileBytes(dir / "2.txt",
-                       "IDBGR6401234569<<<<<<<<<<<<<<<\n9204122F3102282BGR9204125678<4\n"
-                       "IVANOVA<<MARIA<<<<<<<<<<<<<<<<\n");
-
-  test::ChildProcess reader(
-      test::BuiltProgram("reader-sim"),
-      {"--pause", "50", "--linger", "200", (dir / "1.txt").string(), (dir / "2.txt").string()},
-      (dir / "reader.out").string());
-  const std::string device = WaitForFile(
-      dir / "reader.out", [](const std::string& t) { return t.find('\n') != std::string::npos; });
-  ASSERT_FALSE(device.empty());
-  test::ChildProcess listen(test::BuiltProgram("file-size-limit"),
-                            {"3000", test::BuiltProgram("korvane-cli"), "listen", "--workdir",
-                             workdir.string(), "--port", device.substr(0, device.find('\n'))},
-                            (dir / "listen.out").string());
-  EXPECT_EQ(reader.Wait(), 0);
-  WaitForFile(dir / "listen.out", [](const std::string& t) {
-    size_t deliveries = 0;
-    for (size_t at = 0; (at = t.find("\"delivery\"", at)) != std::string::npos; ++at)
-      ++deliveries;
-    return deliveries >= 4;
-  });
-  listen.Signal(SIGINT);
-  EXPECT_EQ(listen.Wait(), 0);
 
   std::vector<nlohmann::json> deliveries;
-  for (const auto& line : JsonLines(test::ReadFileBytes(dir / "listen.out")))
+  for (const auto& line : Listen(dir, workdir, {"--pause", "50", "--linger", "200"},
+                                 {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\n"
+                                  "L898902C36UTO7408122F1204159ZE184226B<<<<<10\n",
+                                  "IDBGR6401234569<<<<<<<<<<<<<<<\n9204122F3102282BGR9204125678<4\n"
+                                  "IVANOVA<<MARIA<<<<<<<<<<<<<<<<\n"},
+                                 4, {test::BuiltProgram("file-size-limit"), "3000"})) {
     if (line.contains("delivery")) deliveries.push_back(line["delivery"]);
+  }
   ASSERT_EQ(deliveries.size(), 4u);
   for (size_t i = 0; i < deliveries.size(); ++i)
     EXPECT_EQ(deliveries[i]["written"], i % 2 == 1) << deliveries[i];

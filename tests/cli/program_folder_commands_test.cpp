@@ -141,11 +141,7 @@ class ProgramFolderFiles : public ::testing::Test {
  protected:
   std::filesystem::path Folder(const std::vector<Tab>& tabs) {
     const std::filesystem::path folder = dir_ / "program";
-    std::filesystem::create_directories(folder);
-    SaveSettings file;
-    file.SetPath(folder / "Settings.dat");
-    file.SetSettings(test::SettingsWithTabs(tabs));
-    EXPECT_TRUE(file.Write());
+    EXPECT_TRUE(test::WriteProgramFolder(folder, tabs));
     return folder;
   }
   static Tab FileTab(std::u16string data, std::int32_t savefile, std::u16string filename,

@@ -1,10 +1,12 @@
 // Settings records with tabs, for tests that deliver through them.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/settings.hpp"
+#include "config/settings_file.hpp"
 
 namespace korvane::test {
 
@@ -24,6 +26,16 @@ inline tSettings SettingsWithTabs(const std::vector<Tab>& tabs, std::int32_t act
   }
   settings.tablist.SetActiveTab(active);
   return settings;
+}
+
+// A program folder (created when missing) whose Settings.dat holds `tabs`;
+// false when it cannot be written.
+inline bool WriteProgramFolder(const std::filesystem::path& folder, const std::vector<Tab>& tabs) {
+  std::filesystem::create_directories(folder);
+  SaveSettings file;
+  file.SetPath(folder / kSettingsFileName);
+  file.SetSettings(SettingsWithTabs(tabs));
+  return file.Write();
 }
 
 }  // namespace korvane::test
