@@ -1,21 +1,41 @@
 #include "platform/foreground_window.hpp"
 
-#include <cstdlib>
+#include <dlfcn.h>
 
-#include "platform/text.hpp"
-#include "platform/x11_foreground.hpp"
+#include <atomic>
+
+namespace {
+
+std::atomic<korvane::platform::ForegroundWindow*> g_systemForegroundWindow{nullptr};
+
+}  // namespace
+
+// Looked up by name from component libraries, which carry their own copy of
+// this layer: the program's definition is the one that counts.
+extern "C" __attribute__((visibility("default"))) korvane::platform::ForegroundWindow*
+KorvaneForegroundWindow() {
+  return g_systemForegroundWindow.load();
+}
 
 namespace korvane::platform {
 
-std::optional<std::u16string> ForegroundTitleOverride() {
-  const char* title = std::getenv(kForegroundTitleVariable);
-  if (title == nullptr) return std::nullopt;
-  return Utf8ToUtf16(title);
+std::u16string ForegroundWindow::Title() {
+  const std::vector<std::u16string> titles = Titles();
+  return titles.empty() ? std::u16string() : titles.front();
+}
+
+void SetSystemForegroundWindow(ForegroundWindow* window) {
+  g_systemForegroundWindow = window;
 }
 
 std::vector<std::u16string> ForegroundWindowTitles() {
-  if (auto title = ForegroundTitleOverride()) return {*title};
-  return X11ForegroundWindowTitles();
+  using Lookup = ForegroundWindow* (*)();
+  // The program's own hook, if it exports one; else ours.
+  static const auto hook = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "KorvaneForegroundWindow"));
+  ForegroundWindow* window = hook != nullptr ? hook() : nullptr;
+  if (window == nullptr) window = KorvaneForegroundWindow();
+  if (window != nullptr) return window->Titles();
+  return OpenForegroundWindow()->Titles();
 }
 
 }  // namespace korvane::platform

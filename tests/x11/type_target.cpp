@@ -1,15 +1,52 @@
-// x11-type-target TITLE OUTPUT: a window that writes what is typed into it
-// to OUTPUT, as UTF-8. Characters typed with Alt or Ctrl held are written as
+// x11-type-target TITLE OUTPUT: a plain Xlib window that writes what is
+// typed into it to OUTPUT, as UTF-8, looking keys up with XLookupString as
+// old toolkits do. Characters typed with Alt or Ctrl held are written as
 // "<A-x>" and "<C-kcN>" (N the keycode), so tests see stray modifiers and
-// which physical key a shortcut used. "READY" is written once the window
-// has the focus.
+// which physical key a shortcut used; F12 is written as "<END>", so a test
+// that types it last knows when everything before it has arrived.
+//
+// "READY <window id>" is written once the window manager has given the
+// window the focus (_NET_ACTIVE_WINDOW names it and the input focus is on
+// it) and Xlib holds the keyboard mapping: Xlib reads the mapping only when
+// it first needs it and asks for mapping changes only then, so a change
+// made in between would never reach it.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace {
+
+Window ActiveWindow(Display* display) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window active = None;
+  if (XGetWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (type == XA_WINDOW && count == 1) std::memcpy(&active, data, sizeof active);
+    XFree(data);
+  }
+  return active;
+}
+
+bool HasTheFocus(Display* display, Window window) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == window && ActiveWindow(display) == window;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -20,6 +57,9 @@ int main(int argc, char** argv) {
   if (display == nullptr) return 1;
   std::FILE* out = std::fopen(argv[2], "w");
   if (out == nullptr) return 1;
+  // Xlib loads its keyboard mapping on first use; from then on it follows
+  // every change.
+  XKeysymToKeycode(display, XK_a);
 
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 300, 100, 0,
                                             0, WhitePixel(display, DefaultScreen(display)));
@@ -28,7 +68,12 @@ int main(int argc, char** argv) {
                   XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
                   reinterpret_cast<unsigned char*>(argv[1]),
                   static_cast<int>(std::string(argv[1]).size()));
-  XSelectInput(display, window, KeyPressMask | FocusChangeMask | StructureNotifyMask);
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = True;
+  XSetWMHints(display, window, &hints);
+  XSelectInput(display, window, KeyPressMask | FocusChangeMask);
+  XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
   XMapRaised(display, window);
 
   bool ready = false;
@@ -36,12 +81,10 @@ int main(int argc, char** argv) {
     XEvent event;
     XNextEvent(display, &event);
     switch (event.type) {
-      case MapNotify:
-        XSetInputFocus(display, window, RevertToParent, CurrentTime);
-        break;
       case FocusIn:
-        if (!ready) {
-          std::fputs("READY\n", out);
+      case PropertyNotify:
+        if (!ready && HasTheFocus(display, window)) {
+          std::fprintf(out, "READY %lu\n", window);
           std::fflush(out);
           ready = true;
         }
@@ -53,6 +96,11 @@ int main(int argc, char** argv) {
         KeySym keysym = NoSymbol;
         char ignored[32];
         XLookupString(&event.xkey, ignored, sizeof ignored, &keysym, nullptr);
+        if (keysym == XK_F12) {
+          std::fputs("<END>", out);
+          std::fflush(out);
+          break;
+        }
         char utf8[8] = {};
         const int length = xkb_keysym_to_utf8(static_cast<xkb_keysym_t>(keysym), utf8, sizeof utf8);
         if (length <= 1) break;  // modifiers and other keys without a character

@@ -1,17 +1,15 @@
 // korvane-cli render: one reader message through a template, the options
 // file and the formatter component, as a delivery renders it; with
 // --workdir, the whole delivery of that read through a program folder.
-#include <stdlib.h>
-
 #include <iostream>
 #include <memory>
 
 #include "output/formatter_binding.hpp"
 #include "platform/ansi_code_page.hpp"
+#include "platform/common/stop_signal.hpp"
 #include "platform/foreground_window.hpp"
 #include "platform/recording_keyboard.hpp"
 #include "platform/text.hpp"
-#include "platform/x11_keyboard.hpp"
 #include "recognition/document_delivery.hpp"
 #include "recognition/message_recognition.hpp"
 #include "recognition/template_prefill.hpp"
@@ -19,6 +17,7 @@
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
 #include "shell/cli/input.hpp"
+#include "shell/cli/interrupts.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
 
@@ -57,6 +56,18 @@ bool ValidUsage(const Arguments& args) {
   return byTemplate ? !folderOnly : !templateOnly;
 }
 
+// Makes a window service the one the formatter component asks, for as long
+// as it lives.
+class SystemForegroundWindow {
+ public:
+  explicit SystemForegroundWindow(platform::ForegroundWindow& window) {
+    platform::SetSystemForegroundWindow(&window);
+  }
+  ~SystemForegroundWindow() { platform::SetSystemForegroundWindow(nullptr); }
+  SystemForegroundWindow(const SystemForegroundWindow&) = delete;
+  SystemForegroundWindow& operator=(const SystemForegroundWindow&) = delete;
+};
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
@@ -76,9 +87,13 @@ int RunRender(const std::vector<std::string>& args) {
       return kExitUsage;
     }
   }
-  if (parsed->values.contains("--title")) {
-    setenv(platform::kForegroundTitleVariable, parsed->Value("--title").c_str(), 1);
-  }
+  // The window in front, for the formatter's template sections and the
+  // key player's window sections: named by --title, else the desktop's.
+  const std::unique_ptr<platform::ForegroundWindow> window =
+      parsed->values.contains("--title") ? std::make_unique<platform::FixedForegroundWindow>(
+                                               platform::Utf8ToUtf16(parsed->Value("--title")))
+                                         : platform::OpenForegroundWindow();
+  const SystemForegroundWindow systemWindow(*window);
 
   std::string error;
   const auto input = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
@@ -126,9 +141,12 @@ int RunRender(const std::vector<std::string>& args) {
   };
 
   if (!templateBytes) {
+    platform::StopSignal stop;
+    std::optional<InterruptWaiter> interrupts;
     std::unique_ptr<platform::KeyboardSink> keyboard;
     if (parsed->Has("--type")) {
-      keyboard = platform::OpenX11Keyboard(error);
+      interrupts.emplace([&stop] { stop.Request(); });
+      keyboard = platform::OpenKeyboard(error, &stop);
       if (!keyboard) {
         std::cerr << "korvane-cli render: " << error << '\n';
         return kExitFailed;
@@ -138,7 +156,7 @@ int RunRender(const std::vector<std::string>& args) {
     }
     SettingsRecord record;
     record.Store(settings);
-    KeyScriptPlayer player(*keyboard);
+    KeyScriptPlayer player(*keyboard, *window);
     Json deliveries = Json::array();
     DeliveryContext context(record, desktop, player, folder.indices, workdir);
     context.writeFiles = !parsed->Has("--dry-run");
@@ -151,6 +169,11 @@ int RunRender(const std::vector<std::string>& args) {
     DeliverActiveTab(document, kind, context);
     if (message.deliver) DeliverSaveAlwaysTabs(document, kind, context);
     result["deliveries"] = std::move(deliveries);
+    if (interrupts && interrupts->Interrupted()) {
+      PrintJsonLine(std::cout, result);
+      std::cerr << "korvane-cli render: typing interrupted; the keyboard is as it was\n";
+      return kExitFailed;
+    }
   }
 
   PrintJsonLine(std::cout, result);
