@@ -90,8 +90,16 @@ KeySym KeysymOfCharacter(char32_t c) {
 
 class X11Keyboard final : public KeyboardSink {
  public:
-  X11Keyboard(DisplayPtr display, const StopSignal* stop)
-      : display_(std::move(display)), trap_(display_.get()), spares_(display_.get()), stop_(stop) {}
+  X11Keyboard(DisplayPtr display, int xkbEventBase, const StopSignal* stop)
+      : display_(std::move(display)),
+        xkbEventBase_(xkbEventBase),
+        trap_(display_.get()),
+        spares_(display_.get()),
+        stop_(stop) {
+    // Told when the operator switches the layout group during a run.
+    XkbSelectEventDetails(display_.get(), XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
+                          XkbGroupStateMask);
+  }
   ~X11Keyboard() override {
     if (running_) Restore(true);
   }
@@ -124,6 +132,8 @@ class X11Keyboard final : public KeyboardSink {
     XTestFakeKeyEvent(display_.get(), code, up ? False : True, CurrentTime);
   }
   unsigned HeldModifiers() const;
+  // Reads the keymap again when the layout group changed since it was read.
+  void FollowGroup();
   void SendVirtualKey(std::uint16_t key, bool up);
   void TypeCharacter(char32_t c, bool up);
   CharacterKey KeyForCharacter(KeySym keysym);
@@ -132,6 +142,7 @@ class X11Keyboard final : public KeyboardSink {
   void Restore(bool interrupted);
 
   DisplayPtr display_;
+  int xkbEventBase_;
   XErrorTrap trap_;
   X11Keymap keymap_;
   SpareKeycodes spares_;
@@ -160,6 +171,7 @@ void X11Keyboard::BeginRun() {
   XkbGetState(display, XkbUseCoreKbd, &state);
   lockedModifiers_ = state.locked_mods;
   otherModifiers_ = state.base_mods | state.latched_mods;
+  FollowGroup();  // events from before the run are old news
   keymap_.Read(display);
   spares_.Find();
   running_ = true;
@@ -203,8 +215,9 @@ void X11Keyboard::SendVirtualKey(std::uint16_t key, bool up) {
   }
   if (code == 0) {
     const KeySym keysym = KeysymOfVirtualKey(key);
+    FollowGroup();
     code = keymap_.KeyOf(keysym);
-    if (code == 0 && keysym != NoSymbol) {
+    if ((code == 0 || spares_.Owns(code)) && keysym != NoSymbol) {
       code = spares_.Lend(keysym, trap_);
       spare = true;
     }
@@ -216,9 +229,22 @@ void X11Keyboard::SendVirtualKey(std::uint16_t key, bool up) {
   if (up && spare) spares_.Released(code);
 }
 
+void X11Keyboard::FollowGroup() {
+  bool changed = false;
+  while (XPending(display_.get()) > 0) {
+    XEvent event;
+    XNextEvent(display_.get(), &event);
+    changed = changed || (event.type == xkbEventBase_ &&
+                          reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbStateNotify);
+  }
+  if (changed && running_) keymap_.Read(display_.get());
+}
+
 X11Keyboard::CharacterKey X11Keyboard::KeyForCharacter(KeySym keysym) {
+  FollowGroup();
   const unsigned held = HeldModifiers();
   for (const KeyStroke& stroke : keymap_.StrokesOf(keysym)) {
+    if (spares_.Owns(stroke.code)) continue;  // lent: its mapping is ours, for the moment
     // A held modifier that the level does not want would choose another.
     if ((held & stroke.relevant & ~stroke.modifiers) != 0) continue;
     CharacterKey key{stroke.code, false, {}};
@@ -302,7 +328,7 @@ std::unique_ptr<KeyboardSink> OpenX11Keyboard(std::string& error, const StopSign
     error = "the X display has no XKB extension";
     return nullptr;
   }
-  return std::make_unique<X11Keyboard>(std::move(display), stop);
+  return std::make_unique<X11Keyboard>(std::move(display), event, stop);
 }
 
 }  // namespace korvane::platform

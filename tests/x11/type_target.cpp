@@ -1,9 +1,11 @@
-// x11-type-target TITLE OUTPUT: a plain Xlib window that writes what is
+// x11-type-target TITLE OUTPUT [MS]: a plain Xlib window that writes what is
 // typed into it to OUTPUT, as UTF-8, looking keys up with XLookupString as
 // old toolkits do. Characters typed with Alt or Ctrl held are written as
 // "<A-x>" and "<C-kcN>" (N the keycode), so tests see stray modifiers and
 // which physical key a shortcut used; F12 is written as "<END>", so a test
-// that types it last knows when everything before it has arrived.
+// that types it last knows when everything before it has arrived. With MS,
+// each key press and mapping change takes that long to handle, as in a busy
+// program that falls behind the keys.
 //
 // "READY <window id>" is written once the window manager has given the
 // window the focus (_NET_ACTIVE_WINDOW names it and the input focus is on
@@ -17,9 +19,12 @@
 #include <X11/keysym.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -49,10 +54,11 @@ bool HasTheFocus(Display* display, Window window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: x11-type-target TITLE OUTPUT\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: x11-type-target TITLE OUTPUT [MS]\n");
     return 2;
   }
+  const std::chrono::milliseconds busy(argc == 4 ? std::atoi(argv[3]) : 0);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 1;
   std::FILE* out = std::fopen(argv[2], "w");
@@ -90,9 +96,11 @@ int main(int argc, char** argv) {
         }
         break;
       case MappingNotify:
+        std::this_thread::sleep_for(busy);
         XRefreshKeyboardMapping(&event.xmapping);
         break;
       case KeyPress: {
+        std::this_thread::sleep_for(busy);
         KeySym keysym = NoSymbol;
         char ignored[32];
         XLookupString(&event.xkey, ignored, sizeof ignored, &keysym, nullptr);

@@ -57,6 +57,11 @@ KeyCode SpareKeycodes::Lend(KeySym keysym, XErrorTrap& trap) {
   }
 }
 
+bool SpareKeycodes::Owns(KeyCode code) const {
+  return std::any_of(spares_.begin(), spares_.end(),
+                     [code](const Spare& spare) { return spare.code == code; });
+}
+
 void SpareKeycodes::Released(KeyCode code) {
   for (Spare& spare : spares_) {
     if (spare.code == code) spare.lastUse = Clock::now();

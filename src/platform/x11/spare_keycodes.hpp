@@ -39,6 +39,8 @@ class SpareKeycodes {
   // that rests longest, mapped to it. 0 when the server refuses every
   // change (logged). May wait for a keycode's rest to end.
   KeyCode Lend(KeySym keysym, XErrorTrap& trap);
+  // Whether the keycode is one of the spare ones (mapped or not).
+  bool Owns(KeyCode code) const;
   // The key of a lent keycode was released now.
   void Released(KeyCode code);
   // Clears every keycode mapped during the run, after its rest. With `now`
