@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "output/key_script_player.hpp"
-#include "platform/recording_keyboard.hpp"
+#include "platform/common/recording_keyboard.hpp"
 
 namespace korvane {
 namespace {

@@ -12,11 +12,11 @@
 #include <mutex>
 
 #include "config/settings_file.hpp"
+#include "delivery/serial_read.hpp"
 #include "device/message_framing.hpp"
 #include "device/reader_link.hpp"
-#include "platform/pseudo_terminal.hpp"
-#include "platform/recording_keyboard.hpp"
-#include "recognition/serial_read.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/posix/pseudo_terminal.hpp"
 #include "support/formatter_folder.hpp"
 
 namespace korvane {
@@ -115,8 +115,7 @@ void ThroughThePort(benchmark::State& state, std::int32_t savefile) {
   platform::StreamDesktop desktop(std::cerr);
   ReaderPort port(desktop);
   ReaderLink link(
-      port, pipeline.reading.m_message,
-      [&pipeline](std::u16string&) { pipeline.reading.ProcessMessage(); },
+      port, [&pipeline](std::u16string_view message) { pipeline.reading.ProcessMessage(message); },
       {[](std::int32_t, std::int32_t) {}, [&terminal] { return terminal.DevicePath(); }});
   link.ConnectReader();
   if (!terminal.WaitUntilRaw(std::chrono::seconds(5)))
@@ -132,12 +131,13 @@ void ThroughThePort(benchmark::State& state, std::int32_t savefile) {
 
 void InProcess(benchmark::State& state, std::int32_t savefile) {
   Pipeline pipeline(savefile);
-  const MessageHandler handler = [&pipeline](std::u16string&) {
-    pipeline.reading.ProcessMessage();
+  const MessageHandler handler = [&pipeline](std::u16string_view message) {
+    pipeline.reading.ProcessMessage(message);
   };
+  std::u16string message;
   for (auto _ : state) {
     const auto start = Clock::now();
-    FrameChunk(kFrame, pipeline.reading.m_message, handler);
+    FrameChunk(kFrame, message, handler);
     const auto done = pipeline.finish.Wait();
     state.SetIterationTime(std::chrono::duration<double>(done - start).count());
   }

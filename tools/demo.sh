@@ -7,11 +7,16 @@
 # written are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/build.sh default >/dev/null
+# Only the programs: the tests and benchmarks are left to tools/test.sh.
+bash tools/build.sh default korvane-cli tavlin reader-sim korvane-regsvr >/dev/null
 bin=build/bin
 work=$(mktemp -d)
 trap 'kill "${listen:-}" "${reader:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r samples/program-folder/. "$work/"
+# The formatter is registered in a registry of the demo's own, never in the
+# user's.
+export KORVANE_REGISTRY="$work/registry"
+"$bin/korvane-regsvr" "$bin/libtavlin.so"
 
 "$bin/reader-sim" --pause 300 samples/messages/*.txt >"$work/reader.out" &
 reader=$!
@@ -22,7 +27,12 @@ echo "== reader-sim plays a document reader on $port"
 "$bin/korvane-cli" listen --workdir "$work" --port "$port" >"$work/listen.out" 2>"$work/listen.err" &
 listen=$!
 wait "$reader"
-sleep 0.5
+# reader-sim hangs the port up after the last document; listen reports that
+# once it has read everything before it.
+for _ in $(seq 200); do
+  grep -q "Reading of serial communication" "$work/listen.err" && break
+  sleep 0.05
+done
 kill -INT "$listen"
 wait "$listen"
 listen=

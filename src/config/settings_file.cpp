@@ -2,7 +2,7 @@
 
 #include "config/tag_text.hpp"
 #include "config/text_file.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

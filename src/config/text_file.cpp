@@ -2,8 +2,8 @@
 
 #include "config/text_file_reader.hpp"
 #include "config/text_file_writer.hpp"
-#include "platform/file_replace.hpp"
-#include "platform/text.hpp"
+#include "platform/common/file_replace.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "config/text_file_reader.hpp"
 
-#include "platform/ansi_code_page.hpp"
-#include "platform/text.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

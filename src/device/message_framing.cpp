@@ -1,5 +1,7 @@
 #include "device/message_framing.hpp"
 
+#include "platform/common/ansi_code_page.hpp"
+
 namespace korvane {
 namespace {
 
@@ -13,11 +15,13 @@ void HandOver(std::u16string& message, const MessageHandler& onMessage) {
 
 }  // namespace
 
-void FrameChunk(std::string_view chunk, std::u16string& message, const MessageHandler& onMessage,
-                const platform::AnsiCodePage& codePage) {
-  chunk = chunk.substr(0, chunk.find('\0'));
+void FrameChunk(std::string_view chunk, std::u16string& message, const MessageHandler& onMessage) {
+  const platform::AnsiCodePage& codePage = platform::AnsiCodePage::Default();
   int etxSeen = 0;
   for (char byte : chunk) {
+    // A 0 byte is line noise: dropped, so it cannot cost the rest of the
+    // chunk (a whole document without a status).
+    if (byte == '\0') continue;
     const char16_t c = codePage.ToUnit(static_cast<std::uint8_t>(byte));
     if (c == kStx) continue;
     if (c == kEtx) {

@@ -1,16 +1,15 @@
 #include "device/reader_link.hpp"
 
+#include "device/status_code.hpp"
+
 namespace korvane {
 
 namespace {
 constexpr std::uint32_t kChunkSize = 100;  // one port read
-constexpr std::int32_t kStatusReady = 0;
-constexpr std::int32_t kStatusPortNotOpen = 4;
 }  // namespace
 
-ReaderLink::ReaderLink(ReaderPort& port, std::u16string& message, MessageHandler onMessage,
-                       ReaderLinkOwner owner)
-    : port_(port), message_(message), onMessage_(std::move(onMessage)), owner_(std::move(owner)) {}
+ReaderLink::ReaderLink(ReaderPort& port, MessageHandler onMessage, ReaderLinkOwner owner)
+    : port_(port), onMessage_(std::move(onMessage)), owner_(std::move(owner)) {}
 
 ReaderLink::~ReaderLink() {
   Stop();

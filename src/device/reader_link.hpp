@@ -1,7 +1,8 @@
 // The reader link: a worker thread that opens the reader's port when asked,
 // reads it in chunks of up to 100 bytes, strips the framing and hands every
-// complete message on. The main thread steers it through three request
-// flags; the worker reads them on every pass.
+// complete message on. The main thread steers it through ConnectReader and
+// DisconnectReader, which set three request flags; the worker reads them on
+// every pass.
 #pragma once
 
 #include <atomic>
@@ -26,11 +27,10 @@ struct ReaderLinkOwner {
 
 class ReaderLink {
  public:
-  // `message` is the buffer messages are assembled in; `onMessage` is
-  // called with it filled, and it is emptied afterwards. The worker thread
-  // is created suspended: it starts with the first ConnectReader.
-  ReaderLink(ReaderPort& port, std::u16string& message, MessageHandler onMessage,
-             ReaderLinkOwner owner);
+  // `onMessage` is called on the worker thread with each complete message.
+  // The worker thread is created suspended: it starts with the first
+  // ConnectReader.
+  ReaderLink(ReaderPort& port, MessageHandler onMessage, ReaderLinkOwner owner);
   ~ReaderLink();
   ReaderLink(const ReaderLink&) = delete;
   ReaderLink& operator=(const ReaderLink&) = delete;
@@ -43,10 +43,9 @@ class ReaderLink {
   // Ends the worker; the original never stops it, a clean exit does.
   void Stop();
 
-  // The request block, each flag one byte written whole.
-  std::atomic<std::uint8_t> m_bReaderRun{0};
-  std::atomic<std::uint8_t> m_bReaderConnect{0};
-  std::atomic<std::uint8_t> m_bReaderClose{0};
+  // True while the link waits for the next ConnectReader: before the first
+  // one, and after a port that could not be opened or read.
+  bool IsIdle() const { return m_bReaderRun == 0; }
 
  private:
   void PollLoop();
@@ -55,9 +54,16 @@ class ReaderLink {
   void Wake();
 
   ReaderPort& port_;
-  std::u16string& message_;
   MessageHandler onMessage_;
   ReaderLinkOwner owner_;
+  // The message under assembly; one may arrive over several chunks. Only
+  // the worker touches it.
+  std::u16string message_;
+
+  // The request block, each flag one byte written whole.
+  std::atomic<std::uint8_t> m_bReaderRun{0};
+  std::atomic<std::uint8_t> m_bReaderConnect{0};
+  std::atomic<std::uint8_t> m_bReaderClose{0};
 
   std::mutex mutex_;  // the line settings and the wake-up
   std::condition_variable wake_;

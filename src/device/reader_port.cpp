@@ -1,5 +1,9 @@
 #include "device/reader_port.hpp"
 
+#include <utility>
+
+#include "platform/common/log.hpp"
+
 namespace korvane {
 
 void ReaderPort::ShowError(std::u16string_view text) {
@@ -10,22 +14,24 @@ int ReaderPort::Open(DCB settings, std::string name) {
   if (open_ == 1) return 0;
   std::string error;
   platform::LineSettings line;
-  const bool set = port_.Open(name, error) && port_.GetLineSettings(line, error) && [&] {
+  const bool set = port_->Open(name, error) && port_->GetLineSettings(line, error) && [&] {
     line.baudRate = settings.BaudRate;
     line.byteSize = settings.ByteSize;
     line.parity = static_cast<platform::Parity>(settings.Parity);
     line.stopBits = settings.StopBits;
-    return port_.SetLineSettings(line, error);
+    return port_->SetLineSettings(line, error);
   }();
   if (!set) {
     // A port obtained before a failed setting is released, not leaked.
     std::string ignored;
-    port_.Close(ignored);
+    port_->Close(ignored);
+    platform::Log(platform::LogLevel::kError, "the reader's port " + name + ": " + error);
     ShowError(u"Check Control Panel Settings");
     return 0;
   }
   dcb_ = settings;
-  port_.SetTimeouts({.interval = 3, .multiplier = 3, .constant = 2});
+  name_ = std::move(name);
+  port_->SetTimeouts({.interval = 3, .multiplier = 3, .constant = 2});
   open_ = 1;
   return 1;
 }
@@ -34,7 +40,8 @@ int ReaderPort::Close() {
   if (open_ != 1) return 0;
   open_ = 0;
   std::string error;
-  if (!port_.Close(error)) {
+  if (!port_->Close(error)) {
+    platform::Log(platform::LogLevel::kError, "the reader's port " + name_ + ": " + error);
     ShowError(u"Port Cloeing didn't successed.");
     return 0;
   }
@@ -45,7 +52,8 @@ int ReaderPort::Read(char* buffer, std::uint32_t requested, std::uint32_t& recei
   size_t got = 0;
   std::string error;
   received = 0;
-  if (!port_.Read(buffer, requested, got, error)) {
+  if (!port_->Read(buffer, requested, got, error)) {
+    platform::Log(platform::LogLevel::kError, "the reader's port " + name_ + ": " + error);
     ShowError(u"Reading of serial communication has problem.");
     return 0;
   }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
-#include "platform/desktop.hpp"
-#include "platform/serial_port.hpp"
+#include "platform/common/desktop.hpp"
+#include "platform/common/serial_port.hpp"
 
 namespace korvane {
 
@@ -32,14 +33,13 @@ class ReaderPort {
   int Read(char* buffer, std::uint32_t requested, std::uint32_t& received);
   int IsOpen() const { return open_; }
 
-  void SetDesktop(platform::Desktop& desktop) { desktop_ = &desktop; }
-
  private:
   void ShowError(std::u16string_view text);
 
   int open_ = 0;
-  platform::SerialPort port_;
+  std::unique_ptr<platform::SerialPort> port_ = platform::CreateSerialPort();
   DCB dcb_;
+  std::string name_;  // of the open port, for the log
   platform::Desktop* desktop_;
 };
 

@@ -1,7 +1,7 @@
 #include "device/usb_presence.hpp"
 
-#include "platform/text.hpp"
-#include "platform/usb_devices.hpp"
+#include "platform/common/text.hpp"
+#include "platform/common/usb_devices.hpp"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "formatter/tavliner.hpp"
-#include "platform/component_registry.hpp"
+#include "platform/common/component_registry.hpp"
 
 namespace korvane::formatter {
 namespace {
@@ -29,8 +29,15 @@ class TavlinerFactory final : public IClassFactory {
     if (object == nullptr) return E_POINTER;
     *object = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    auto* tavliner = new (std::nothrow) Tavliner();
-    if (tavliner == nullptr) return E_OUTOFMEMORY;
+    // No exception may cross into the program.
+    Tavliner* tavliner = nullptr;
+    try {
+      tavliner = new Tavliner();
+    } catch (const std::bad_alloc&) {
+      return E_OUTOFMEMORY;
+    } catch (...) {
+      return E_FAIL;
+    }
     const HRESULT hr = tavliner->QueryInterface(iid, object);
     tavliner->Release();
     return hr;

@@ -1,6 +1,6 @@
 #include "formatter/formatter_desktop.hpp"
 
-#include "platform/system_message.hpp"
+#include "platform/common/system_message.hpp"
 
 namespace korvane::formatter {
 

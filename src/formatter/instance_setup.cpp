@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "formatter/sections.hpp"
-#include "platform/ansi_code_page.hpp"
-#include "platform/text.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {
@@ -30,13 +30,27 @@ void SetOption(std::uint8_t& option, std::u16string_view value) {
   }
 }
 
+// The whole file; nullopt when it cannot be opened or read (a folder of that
+// name, a device error): the stream library reports a failed read by
+// throwing, and nothing may escape the component.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  try {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::u16string>> ReadAnsiLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::u16string text = platform::AnsiCodePage::Default().Decode(bytes);
+  const std::optional<std::string> bytes = ReadWholeFile(path);
+  if (!bytes) return std::nullopt;
+  const std::u16string text = platform::AnsiCodePage::Default().Decode(*bytes);
   std::vector<std::u16string> lines;
   size_t start = 0;
   while (start < text.size()) {

@@ -4,7 +4,7 @@
 
 #include "formatter/ole_date.hpp"
 #include "formatter/transliteration.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

@@ -7,7 +7,7 @@
 #include "formatter/ole_date.hpp"
 #include "formatter/sections.hpp"
 #include "formatter/transliteration.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

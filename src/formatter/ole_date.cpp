@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

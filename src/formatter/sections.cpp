@@ -1,9 +1,9 @@
 #include "formatter/sections.hpp"
 
 #include "formatter/formatter_desktop.hpp"
-#include "platform/ansi_code_page.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/text.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

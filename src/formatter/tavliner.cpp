@@ -3,7 +3,7 @@
 #include "formatter/formatter_state.hpp"
 #include "formatter/instance_setup.hpp"
 #include "formatter/mrz_result.hpp"
-#include "platform/component_registry.hpp"
+#include "platform/common/component_registry.hpp"
 
 namespace korvane::formatter {
 
@@ -50,8 +50,15 @@ HRESULT Tavliner::Invoke(std::int32_t memberId, std::span<const std::u16string> 
     case kGetMRZResult: {
       if (args.size() != 5) return platform::DISP_E_BADPARAMCOUNT;
       FormatterState& state = ThreadFormatterState();
-      FormatMrzResult(state, args[0], args[1], args[2], args[3], args[4], DeliveryMode::kReturn);
-      if (result != nullptr) *result = state.result;
+      // Every method succeeds; a step that fails (even by running out of
+      // memory) leaves an empty text, and no exception reaches the caller.
+      try {
+        FormatMrzResult(state, args[0], args[1], args[2], args[3], args[4], DeliveryMode::kReturn);
+        if (result != nullptr) *result = state.result;
+      } catch (...) {
+        state.result.clear();
+        if (result != nullptr) result->clear();
+      }
       return platform::S_OK;
     }
     default:

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "platform/component.hpp"
+#include "platform/common/component.hpp"
 
 namespace korvane::formatter {
 

@@ -1,17 +1,23 @@
 #include "formatter/template_engine.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
 #include "formatter/ole_date.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {
 
 constexpr std::u16string_view kClearKeys = u"{HOME}+{END}{DEL}";
 
+// Far beyond any offset a date or a card number can take, and small enough
+// that adding a few of them never overflows.
+constexpr long kNumberLimit = 1'000'000'000;
+
 // A whole number with an optional sign, as far as it reads; 0 when none.
+// Larger numbers saturate at +-kNumberLimit.
 long LeadingNumber(std::u16string_view text) {
   std::string ascii;
   for (char16_t c : platform::TrimBlanks(text)) {
@@ -19,10 +25,12 @@ long LeadingNumber(std::u16string_view text) {
     ascii.push_back(static_cast<char>(c));
   }
   const char* first = ascii.data();
-  if (!ascii.empty() && ascii[0] == '+') ++first;
+  const char* last = ascii.data() + ascii.size();
+  if (first != last && *first == '+') ++first;
   long value = 0;
-  std::from_chars(first, ascii.data() + ascii.size(), value);
-  return value;
+  if (std::from_chars(first, last, value).ec == std::errc::result_out_of_range)
+    value = *first == '-' ? -kNumberLimit : kNumberLimit;
+  return std::clamp(value, -kNumberLimit, kNumberLimit);
 }
 
 const Section& SelectedSection(const FormatterState& state) {
@@ -72,8 +80,16 @@ std::u16string MappedValue(std::u16string_view options, std::u16string_view valu
     const size_t comma = options.find(u',', at);
     return std::u16string(options.substr(at, comma == options.npos ? options.npos : comma - at));
   };
-  const std::u16string key = std::u16string(value) + u"=";
-  if (const size_t hit = options.find(key); hit != options.npos) return textAfter(hit + key.size());
+  if (value.empty()) {
+    // Only an explicit empty key ("=text" first, or after a comma) maps an
+    // empty value: a document without a sex is not the first entry's.
+    if (options.starts_with(u"=")) return textAfter(1);
+    if (const size_t hit = options.find(u",="); hit != options.npos) return textAfter(hit + 2);
+  } else {
+    const std::u16string key = std::u16string(value) + u"=";
+    if (const size_t hit = options.find(key); hit != options.npos)
+      return textAfter(hit + key.size());
+  }
   if (const size_t other = options.find(u"ZZZ="); other != options.npos)
     return textAfter(other + 4);
   return std::u16string(value);

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/ansi_code_page.hpp"
-#include "platform/text.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <fstream>
 
 #include "output/key_script_player.hpp"
-#include "platform/text.hpp"
+#include "platform/common/log.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
+namespace {
+
+// The streams leave the system's reason in errno.
+void LogFileFailure(const std::string& what) {
+  const int error = errno;
+  platform::Log(platform::LogLevel::kError,
+                what + ": " + (error != 0 ? platform::ErrnoText(error) : "unknown reason"));
+}
+
+}  // namespace
 
 void ToFileText(std::u16string& text) {
   static constexpr std::array<std::u16string_view, 2> kFileTokens{u"{ENTER}", u"{TAB}"};
@@ -54,13 +66,18 @@ bool WriteOutputFile(std::u16string_view path, std::u16string_view text, std::in
   std::ofstream file(name,
                      std::ios::binary | (savefilemode != 0 ? std::ios::trunc : std::ios::app));
   if (!file) {
+    LogFileFailure("cannot open " + name);
     desktop.ShowMessage(u"The file \"" + std::u16string(path) + u"\" can Not be opened!",
                         u"File Open Error", platform::MessageIcon::kError);
     return false;
   }
   const std::string bytes = platform::Utf16ToUtf8(text);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file.flush());
+  if (!file.flush()) {
+    LogFileFailure("cannot write " + name);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace korvane

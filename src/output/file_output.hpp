@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/desktop.hpp"
+#include "platform/common/desktop.hpp"
 
 namespace korvane {
 

@@ -4,11 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "config/settings.hpp"
-#include "platform/desktop.hpp"
+#include "platform/common/desktop.hpp"
 
 namespace korvane {
 
@@ -24,8 +25,18 @@ struct ZoneLines {
 std::filesystem::path FormatterFolder();
 
 // The formatter's text for `text` and the zone; empty when the component
-// cannot be created or fails (nothing is shown then).
+// cannot be created or fails (nothing is shown then; the cause is logged).
+// Options.ini stays locked from its writing until the new instance has read
+// it.
 std::u16string RunFormatter(const tSettings& settings, std::u16string_view text,
                             const ZoneLines& zone, platform::Desktop& desktop);
+
+// Told after each attempt of RunFormatter to create the component: an empty
+// text when it was created, else why not ("0x800401F8 (library not found or
+// not loadable): ..."). A delivery shows the operator nothing when the
+// formatter is missing; a host without message boxes may say it once.
+// Called on the delivering thread; an empty function stops the calls.
+using FormatterCreationWatcher = std::function<void(const std::string& failure)>;
+void WatchFormatterCreation(FormatterCreationWatcher watcher);
 
 }  // namespace korvane

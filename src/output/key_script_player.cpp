@@ -5,7 +5,7 @@
 #include <limits>
 #include <map>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

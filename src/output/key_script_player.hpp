@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/foreground_window.hpp"
-#include "platform/keyboard_sink.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/keyboard_sink.hpp"
 
 namespace korvane {
 

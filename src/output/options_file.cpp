@@ -1,7 +1,8 @@
 #include "output/options_file.hpp"
 
 #include "output/single_byte.hpp"
-#include "platform/file_replace.hpp"
+#include "platform/common/file_replace.hpp"
+#include "platform/common/log.hpp"
 
 namespace korvane {
 
@@ -22,14 +23,29 @@ std::string OptionsFileContent(const tSettings& settings, std::u16string_view te
   return out;
 }
 
-bool WriteOptionsFile(const tSettings& settings, std::u16string_view text,
-                      const std::filesystem::path& folder, platform::Desktop& desktop) {
-  if (!platform::OverwriteFile(folder / kOptionsFileName, OptionsFileContent(settings, text))) {
+LockedOptionsFile::LockedOptionsFile(const std::filesystem::path& folder,
+                                     std::chrono::milliseconds patience)
+    : folder_(folder),
+      lock_(platform::FileLock::Acquire(folder / kOptionsLockFileName, patience, lockError_)) {}
+
+bool LockedOptionsFile::Write(const tSettings& settings, std::u16string_view text,
+                              platform::Desktop& desktop) {
+  if (!lock_.Held()) platform::Log(platform::LogLevel::kError, lockError_);
+  // The file is rewritten before every formatter call: it need not reach
+  // the disk, only never be seen torn.
+  if (!lock_.Held() ||
+      !platform::ReplaceFileContent(folder_ / kOptionsFileName, OptionsFileContent(settings, text),
+                                    platform::Durability::kTransient)) {
     desktop.ShowMessage(u"The file \"Options.ini\" can Not be opened!", u"File Open Error",
                         platform::MessageIcon::kError);
     return false;
   }
   return true;
+}
+
+bool WriteOptionsFile(const tSettings& settings, std::u16string_view text,
+                      const std::filesystem::path& folder, platform::Desktop& desktop) {
+  return LockedOptionsFile(folder).Write(settings, text, desktop);
 }
 
 }  // namespace korvane

@@ -1,6 +1,6 @@
 #include "recognition/magnetic_stripe.hpp"
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 

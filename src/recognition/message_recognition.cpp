@@ -33,11 +33,6 @@ void CheckDocument(std::int32_t kind, const MessageLines& lines, RecognizedMessa
   }
 }
 
-void PushReadingError(RecognizedMessage& result) {
-  result.statuses.push_back({kStatusReadingError, 3000});
-  result.statuses.push_back({kStatusReady, 0});
-}
-
 }  // namespace
 
 std::u16string CleanMessage(std::u16string_view message) {
@@ -83,7 +78,6 @@ RecognizedMessage RecognizeMessage(std::u16string_view message, std::int32_t& do
   if (lines.empty()) {
     ++result.defects;
     result.deliver = false;
-    PushReadingError(result);
     return result;
   }
   result.document.line1 = lines[0];
@@ -92,12 +86,6 @@ RecognizedMessage RecognizeMessage(std::u16string_view message, std::int32_t& do
 
   docKind = ClassifyDocument(result.document.line1, docKind);
   CheckDocument(docKind, lines, result);
-
-  if (result.defects == 0) {
-    result.statuses.push_back({kStatusReadOk, 0});
-  } else {
-    PushReadingError(result);
-  }
   return result;
 }
 

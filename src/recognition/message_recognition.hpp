@@ -1,6 +1,6 @@
 // From one complete reader message to a checked document: clean the text,
 // mark a failed read, split it into lines, keep the first three, tell the
-// kind from the first line, count the defects, and decide the statuses.
+// kind from the first line and count the defects.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "config/status_code.hpp"
 #include "recognition/document_record.hpp"
 #include "recognition/mrz_checks.hpp"
 
@@ -18,7 +17,6 @@ struct RecognizedMessage {
   DocumentRecord document;
   std::int32_t defects = 0;
   bool deliver = true;  // false for a failed read: a "*", or no line at all
-  std::vector<StatusPush> statuses;
 };
 
 // Keeps printable ASCII and ASCII white space, except "{" and "}": document

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

@@ -1,6 +1,6 @@
 #include "recognition/replace_placeholder.hpp"
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

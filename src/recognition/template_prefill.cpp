@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 #include "recognition/name_script.hpp"
 #include "recognition/placeholders.hpp"
 #include "recognition/replace_placeholder.hpp"

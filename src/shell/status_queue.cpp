@@ -1,5 +1,7 @@
 #include "shell/status_queue.hpp"
 
+#include "device/status_code.hpp"
+
 namespace korvane {
 namespace {
 
@@ -22,7 +24,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
     display.ShowPopup(kind, text, kAppearMs, kStayMs, kDisappearMs);
   };
   switch (code) {
-    case 0:
+    case kStatusReady:
       display.SetTrayIcon(TrayIcon::kNormal);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -31,7 +33,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       }
       display.SetStatusText(u"Status: Ready");
       break;
-    case 1:
+    case kStatusDisconnected:
       display.SetTrayIcon(TrayIcon::kWarning);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -41,7 +43,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 2);
       display.SetStatusText(u"Status: Disconnected");
       break;
-    case 2:
+    case kStatusConnected:
       display.SetTrayIcon(TrayIcon::kNormal);
       if (popups) {
         display.HidePopup(PopupKind::kWarning);
@@ -51,7 +53,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 1);
       display.SetStatusText(u"Status: Ready");
       break;
-    case 3:
+    case kStatusReadingError:
       display.SetTrayIcon(TrayIcon::kError);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -60,7 +62,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 3);
       display.SetStatusText(u"Status: Reading error!");
       break;
-    case 4:
+    case kStatusPortNotOpen:
       display.SetTrayIcon(TrayIcon::kWarning);
       if (popups) {
         display.HidePopup(PopupKind::kInformation);
@@ -69,7 +71,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
       Beeps(display, 2);
       display.SetStatusText(u"Status: COM port is not open");
       break;
-    case 9:
+    case kStatusReadOk:
       display.HidePopup(PopupKind::kInformation);  // whatever the policy
       Beeps(display, 1);
       display.SetStatusText(u"Status: Ready");
@@ -80,6 +82,17 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
 }
 
 }  // namespace
+
+// Tick counts wrap (after 24.8 days as signed numbers): only differences
+// between them are taken, as unsigned 32-bit numbers, which stay right across
+// a wrap; a due time as a sum would overflow.
+std::int64_t StatusQueue::Elapsed(std::int32_t now) const {
+  return static_cast<std::uint32_t>(now) - static_cast<std::uint32_t>(hold_->since);
+}
+
+bool StatusQueue::HeldBack(std::int32_t now) const {
+  return hold_ && Elapsed(now) <= hold_->milliseconds;
+}
 
 void StatusQueue::PushStatus(std::int32_t code, std::int32_t delay) {
   {
@@ -97,9 +110,9 @@ std::optional<std::int32_t> StatusQueue::DisplayStep(std::int32_t now, std::int3
   {
     std::lock_guard lock(mutex_);
     if (codes_.empty()) return std::nullopt;
-    if (m_nStatusDue > 0 && !(now > m_nStatusDue)) return std::nullopt;
+    if (HeldBack(now)) return std::nullopt;
     const std::int32_t delay = delays_.front();
-    m_nStatusDue = delay != 0 ? now + delay : 0;
+    hold_ = delay > 0 ? std::optional<Hold>(Hold{now, delay}) : std::nullopt;
     code = codes_.front();
     codes_.pop_front();
     delays_.pop_front();
@@ -113,8 +126,8 @@ void StatusQueue::WaitForStatus(std::int32_t now, std::chrono::milliseconds limi
   std::unique_lock lock(mutex_);
   auto wait = limit;
   if (!codes_.empty()) {
-    if (m_nStatusDue <= 0 || now > m_nStatusDue) return;
-    wait = std::min(wait, std::chrono::milliseconds(m_nStatusDue - now + 1));
+    if (!HeldBack(now)) return;
+    wait = std::min(wait, std::chrono::milliseconds(hold_->milliseconds - Elapsed(now) + 1));
   }
   const bool wasEmpty = codes_.empty();
   changed_.wait_for(lock, wait, [&] { return woken_ || (wasEmpty && !codes_.empty()); });

@@ -32,7 +32,7 @@ class StatusDisplay {
 
 class StatusQueue {
  public:
-  // From any thread.
+  // From any thread; `code` is a StatusCode.
   void PushStatus(std::int32_t code, std::int32_t delay);
 
   // One display step at tick `now`: the front status, if there is one and
@@ -54,7 +54,15 @@ class StatusQueue {
   bool woken_ = false;
   std::deque<std::int32_t> codes_;
   std::deque<std::int32_t> delays_;
-  std::int32_t m_nStatusDue = 0;
+  // The last status shown with a delay holds the next one back until more
+  // than `milliseconds` have passed since it was shown.
+  struct Hold {
+    std::int32_t since;
+    std::int32_t milliseconds;
+  };
+  std::int64_t Elapsed(std::int32_t now) const;
+  bool HeldBack(std::int32_t now) const;
+  std::optional<Hold> hold_;
 };
 
 // A display that shows nothing, for hosts without a desktop.

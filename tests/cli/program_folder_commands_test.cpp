@@ -88,6 +88,22 @@ TEST_F(ProgramFolderCommands, RenderDeliversTheChosenTabAndEverySaveAlwaysTab) {
   EXPECT_EQ(test::ReadFileBytes(workdir_ / "log.txt"), "12.08.1974\r\n12.08.1974\r\n");
 }
 
+// Each rendering runs the formatter once: with a component folder that
+// cannot take Options.ini, every formatter call shows one message.
+TEST_F(ProgramFolderCommands, RenderRunsTheFormatterOncePerRendering) {
+  std::filesystem::create_symlink(workdir_ / "missing" / "Options.ini.lock",
+                                  component_.folder() / "Options.ini.lock");
+  const auto result = RunProcess(
+      BuiltProgram("korvane-cli"),
+      {"render", "--workdir", workdir_.path().string(), "--tab", "2", "--dry-run"}, kPassport);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  size_t messages = 0;
+  for (size_t at = 0; (at = result.err.find("File Open Error", at)) != std::string::npos; ++at)
+    ++messages;
+  // The typing tab's text, then the save-always tab's text and file name.
+  EXPECT_EQ(messages, 3u) << result.err;
+}
+
 TEST_F(ProgramFolderCommands, RenderWithATabAndAFailedRead) {
   const std::string dir = workdir_.path().string();
   auto out = Run({"render", "--workdir", dir, "--tab", "2", "--dry-run"}, kPassport);
@@ -100,6 +116,18 @@ TEST_F(ProgramFolderCommands, RenderWithATabAndAFailedRead) {
   EXPECT_EQ(out["deliver"], false);
   EXPECT_EQ(out["deliveries"].size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(workdir_ / "log.txt"));
+
+  // A tab that saves always renders for the output even when a failed read
+  // delivers nothing; on a good read its delivery's rendering is the output.
+  out = Run({"render", "--workdir", dir, "--tab", "1", "--dry-run"}, "*" + kPassport);
+  EXPECT_EQ(out["prefill"], "<DOB dd.mm.yyyy>{ENTER}");
+  EXPECT_EQ(out["text"], "{ENTER}");  // the first line "*P<UTO...": no date
+  EXPECT_EQ(out["deliveries"].size(), 0u);
+  out = Run({"render", "--workdir", dir, "--tab", "1", "--dry-run"}, kPassport);
+  EXPECT_EQ(out["prefill"], "<DOB dd.mm.yyyy>{ENTER}");
+  EXPECT_EQ(out["text"], "12.08.1974{ENTER}");
+  ASSERT_EQ(out["deliveries"].size(), 1u);
+  EXPECT_EQ(out["deliveries"][0]["tab"], 1);
 
   Run({"render", "--workdir", dir, "--tab", "3"}, kPassport, 1);
   Run({"render", "--workdir", dir, "--template", "t"}, kPassport, 2);

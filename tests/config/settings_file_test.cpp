@@ -11,7 +11,7 @@
 
 #include "config/index_file.hpp"
 #include "config/text_file.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane {

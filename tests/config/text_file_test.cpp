@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane {

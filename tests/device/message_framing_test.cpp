@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {
@@ -17,7 +17,7 @@ struct Framer {
   int chunk = 0;
 
   void Feed(std::string_view bytes) {
-    FrameChunk(bytes, buffer, [this](std::u16string& message) {
+    FrameChunk(bytes, buffer, [this](std::u16string_view message) {
       handed.emplace_back(platform::Utf16ToUtf8(message), chunk);
     });
     ++chunk;
@@ -74,12 +74,12 @@ TEST(FrameChunk, HandsOverEachMessageOnceItsEtxHasArrived) {
         "AB\x03"},
        {{"xyAB", 0}},
        ""},
-      {"a 0 byte loses the rest of its chunk",
+      {"a 0 byte is dropped and the rest of its chunk framed",
        {std::string("\x02"
-                    "A\0B\x03",
-                    5),
-        "C\x03"},
-       {{"AC", 1}},
+                    "A\0B\x03\0\x02"
+                    "C\x03",
+                    9)},
+       {{"AB", 0}, {"C", 0}},
        ""},
       {"STX inside a frame is dropped",
        {"\x02"

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/pseudo_terminal.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
+#include "platform/posix/pseudo_terminal.hpp"
 #include "support/recording_desktop.hpp"
 
 namespace korvane {
@@ -32,8 +32,10 @@ class LinkFixture : public ::testing::Test {
   ReaderLink& Link() {
     if (!link_) {
       link_ = std::make_unique<ReaderLink>(
-          port_, buffer_,
-          [this](std::u16string& message) { Record(messages_, platform::Utf16ToUtf8(message)); },
+          port_,
+          [this](std::u16string_view message) {
+            Record(messages_, platform::Utf16ToUtf8(message));
+          },
           ReaderLinkOwner{[this](std::int32_t code, std::int32_t) { Record(statuses_, code); },
                           [this] { return portName_; }});
     }
@@ -63,7 +65,6 @@ class LinkFixture : public ::testing::Test {
   ReaderPort port_;
   platform::PseudoTerminal terminal_;
   std::string portName_;
-  std::u16string buffer_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::int32_t> statuses_;
@@ -76,7 +77,9 @@ TEST_F(LinkFixture, OpensReadsFramedMessagesAndClosesOnRequest) {
   ASSERT_EQ(WaitFor(statuses_, 1), std::vector<std::int32_t>{0});
   ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
   terminal_.Write("\x02P<UTO\rL898\x03\r\n\x02");
-  std::this_thread::sleep_for(20ms);  // the second frame comes in another read
+  // The second frame ends in another read: its first part is in the link
+  // once the first message is handed over.
+  ASSERT_EQ(WaitFor(messages_, 1).size(), 1u);
   terminal_.Write("*\x03");
   EXPECT_EQ(WaitFor(messages_, 2), (std::vector<std::string>{"P<UTO\rL898", "\r\n*"}));
 
@@ -94,9 +97,9 @@ TEST_F(LinkFixture, OpensReadsFramedMessagesAndClosesOnRequest) {
 TEST_F(LinkFixture, APortThatCannotBeOpenedIsReportedOnceAndTheLinkIdles) {
   portName_ = "/dev/nonexistent-reader";
   Link().ConnectReader();
-  for (int i = 0; i < 200 && Link().m_bReaderRun == 1; ++i)
+  for (int i = 0; i < 200 && !Link().IsIdle(); ++i)
     std::this_thread::sleep_for(5ms);
-  EXPECT_EQ(Link().m_bReaderRun, 0);
+  EXPECT_TRUE(Link().IsIdle());
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(desktop_.messages(), std::vector<std::string>{"Korvane: Check Control Panel Settings"});
   EXPECT_TRUE(statuses_.empty());
@@ -109,9 +112,9 @@ TEST_F(LinkFixture, AVanishedPortStopsTheLinkWithoutSpinning) {
   ASSERT_EQ(WaitFor(statuses_, 1).size(), 1u);
   ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
   terminal_.Close();
-  for (int i = 0; i < 400 && Link().m_bReaderRun == 1; ++i)
+  for (int i = 0; i < 400 && !Link().IsIdle(); ++i)
     std::this_thread::sleep_for(5ms);
-  EXPECT_EQ(Link().m_bReaderRun, 0);
+  EXPECT_TRUE(Link().IsIdle());
 
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "formatter/tavliner.hpp"
-#include "platform/component_registry.hpp"
-#include "platform/foreground_window.hpp"
+#include "platform/common/component_registry.hpp"
+#include "platform/common/foreground_window.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
 

@@ -42,6 +42,23 @@ TEST(ReadOptions, WithoutDataOrWithoutAFileTheTemplateIsEmpty) {
   EXPECT_EQ(state.nameScript, 1);
 }
 
+// A folder where a file should be: the read fails instead of throwing out of
+// the component, and codes.txt is still read whatever Options.ini was.
+TEST(SetUpInstance, FilesThatCannotBeReadAreSkipped) {
+  for (const char* broken : {"Options.ini", "codes.txt"}) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "Options.ini", "CHARSET=1\r\nDATA:\r\n<FAM>\r\n");
+    test::WriteFileBytes(dir / "codes.txt", "BGR;BG;\xC1\xFA\xEB\xE3\xE0\xF0\xE8\xFF\r\n");
+    std::filesystem::remove(dir / broken);
+    std::filesystem::create_directory(dir / broken);
+    FormatterState state;
+    ASSERT_NO_THROW(SetUpInstance(dir.path(), state)) << broken;
+    const bool optionsBroken = std::string(broken) == "Options.ini";
+    EXPECT_EQ(state.templateText, optionsBroken ? u"" : u"<FAM>\r\n") << broken;
+    EXPECT_EQ(state.codes.size(), optionsBroken ? 2u : 1u) << broken;
+  }
+}
+
 TEST(ReadCodeTable, ValidLinesInFileOrderAfterTheEmptyEntry) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "codes.txt",

@@ -5,8 +5,8 @@
 #include "formatter/mrz_fields.hpp"
 #include "formatter/ole_date.hpp"
 #include "formatter/sections.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/text.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

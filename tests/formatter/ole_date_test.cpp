@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

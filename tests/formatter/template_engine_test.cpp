@@ -4,8 +4,8 @@
 
 #include "formatter/ole_date.hpp"
 #include "formatter/sections.hpp"
-#include "platform/system_message.hpp"
-#include "platform/text.hpp"
+#include "platform/common/system_message.hpp"
+#include "platform/common/text.hpp"
 #include "support/recording_desktop.hpp"
 
 namespace korvane::formatter {
@@ -103,6 +103,11 @@ TEST_F(TemplateEngine, DatePlaceholdersWithOffsetsAndFormats) {
       {u"<VAL (0,-5,20)>", u"05.12.2011"},       // months and days roll over
       {u"<VAL (1,2)>", u"15.04.2012"},           // two parts: no offset
       {u"<DOB dd.mm.yyyy", u"<DOB dd.mm.yyyy"},  // unclosed: stays
+      // Offsets far out of range give no date, never an overflow.
+      {u"[<DOB (9223372036854775807,0,0)>]", u"[]"},
+      {u"[<DOB (0,-9223372036854775808,0)>]", u"[]"},
+      {u"[<DOB (0,0,99999999999999999999999)>]", u"[]"},
+      {u"[<VAL (-99999999999999999999999,0,0) yyyy>]", u"[]"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Render(c.templateText), c.text) << platform::Utf16ToUtf8(c.templateText);
@@ -118,7 +123,11 @@ TEST_F(TemplateEngine, MappingPlaceholders) {
   const Case cases[] = {
       {u"M", u"BGR", u"<GEND M=м,F=ж>", u"м"},
       {u"X", u"BGR", u"<GEND M=м,F=ж>", u"X"},  // no match, no ZZZ: the value
-      {u"", u"BGR", u"<GEND M=м,F=ж>", u"м"},   // empty value: the first entry
+      // An empty value maps only through an explicit empty key, else ZZZ.
+      {u"", u"BGR", u"<GEND M=м,F=ж>", u""},
+      {u"", u"BGR", u"<GEND =?,M=м>|<GEND M=м,=?>", u"?|?"},
+      {u"", u"", u"<NAT BGR=България,ZZZ=друга>", u"друга"},
+      {u"", u"", u"<NAT BGR=България>", u""},
       {u"M", u"ROM", u"<NAT BGR=a,ZZZ=b>", u"b"},
       {u"M", u"BGR", u"<NAT BGR=a,ZZZ=b> <NAT>", u"a BGR"},
       {u"F", u"BGR", u"<GEND   F=ж>", u"ж"},  // leading blanks go
@@ -161,6 +170,8 @@ TEST_F(TemplateEngine, CardFields) {
       {u"<MSR><CNBR R40>", u"4111111111111234"},
       {u"<MSR><CNBR X4>|<CNBR R>", u"4111111111111234|4111111111111234"},
       {u"<MSR><CVAL mm/yy>{CLEAR}", u"12/25{HOME}+{END}{DEL}"},
+      {u"<MSR>[<CVAL (0,9223372036854775807,0)>]", u"[]"},
+      {u"<MSR><CNBR R99999999999999999999>", u"4111111111111234"},
       {u"main only", u""},
   };
   for (const Case& c : cases) {

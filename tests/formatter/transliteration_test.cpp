@@ -6,7 +6,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::formatter {
 namespace {

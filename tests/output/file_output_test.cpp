@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 #include "support/recording_desktop.hpp"
+#include "support/recording_log.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane {
@@ -64,6 +65,26 @@ TEST(WriteOutputFile, AppendRewriteAndFailure) {
   ASSERT_EQ(desktop.messages().size(), 1u);
   EXPECT_EQ(desktop.messages()[0], "File Open Error: The file \"" + platform::Utf16ToUtf8(missing) +
                                        "\" can Not be opened!");
+}
+
+TEST(WriteOutputFile, FailuresAreLoggedWithTheSystemsReason) {
+  test::TempDir dir;
+  struct Case {
+    std::string path;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {(dir / "no" / "x.txt").string(),
+       "cannot open " + (dir / "no" / "x.txt").string() + ": No such file or directory"},
+      {"/dev/full", "cannot write /dev/full: No space left on device"},  // a full disk
+  };
+  for (const Case& c : cases) {
+    test::RecordingDesktop desktop;
+    test::RecordingLog log;
+    EXPECT_FALSE(WriteOutputFile(platform::Utf8ToUtf16(c.path), u"text", 1, desktop));
+    ASSERT_EQ(log.lines().size(), 1u) << c.path;
+    EXPECT_NE(log.lines()[0].find("Z error: " + c.logged), std::string::npos) << log.lines()[0];
+  }
 }
 
 }  // namespace

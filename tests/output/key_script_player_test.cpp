@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "platform/recording_keyboard.hpp"
-#include "platform/text.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "output/single_byte.hpp"
 #include "support/recording_desktop.hpp"
+#include "support/recording_log.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane {
@@ -64,12 +65,55 @@ TEST(WriteOptionsFile, ReplacesTheFileInTheFolder) {
   EXPECT_TRUE(desktop.messages().empty());
 }
 
+TEST(WriteOptionsFile, APlantedLinkIsReplacedNotFollowed) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "victim", "keep");
+  std::filesystem::create_symlink(dir / "victim", dir / "Options.ini");
+  test::RecordingDesktop desktop;
+  ASSERT_TRUE(WriteOptionsFile(tSettings(), u"<FAM>", dir.path(), desktop));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "Options.ini"));
+  EXPECT_EQ(test::ReadFileBytes(dir / "victim"), "keep");
+  EXPECT_EQ(test::ReadFileBytes(dir / "Options.ini"),
+            "CHARSET=0\r\nUCASE=0\r\nANSI=0\r\nMSGEXP=0\r\nDATA:\r\n<FAM>");
+}
+
 TEST(WriteOptionsFile, AFolderThatCannotBeWrittenIsReported) {
   test::TempDir dir;
   test::RecordingDesktop desktop;
+  test::RecordingLog log;
   EXPECT_FALSE(WriteOptionsFile(tSettings(), u"", dir / "missing", desktop));
   ASSERT_EQ(desktop.messages().size(), 1u);
   EXPECT_EQ(desktop.messages()[0], "File Open Error: The file \"Options.ini\" can Not be opened!");
+  // Beside the operator's message, the log says why.
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("Z error: cannot open the lock file " +
+                                (dir / "missing" / kOptionsLockFileName).string() +
+                                ": No such file or directory"),
+            std::string::npos)
+      << log.lines()[0];
+}
+
+// Another writer holds Options.ini (and does not let go in time): our
+// write fails as a write that cannot be done, and never waits for ever.
+TEST(WriteOptionsFile, ALockThatCannotBeTakenIsReported) {
+  test::TempDir dir;
+  std::string error;
+  const auto held =
+      platform::FileLock::Acquire(dir / kOptionsLockFileName, std::chrono::milliseconds(0), error);
+  ASSERT_TRUE(held.Held()) << error;
+  test::RecordingDesktop desktop;
+  test::RecordingLog log;
+  EXPECT_FALSE(
+      LockedOptionsFile(dir.path(), std::chrono::milliseconds(0)).Write(tSettings(), u"", desktop));
+  EXPECT_EQ(
+      desktop.messages(),
+      std::vector<std::string>{"File Open Error: The file \"Options.ini\" can Not be opened!"});
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("Z error: cannot lock " + (dir / kOptionsLockFileName).string() +
+                                ": held by another process (waited 0 ms)"),
+            std::string::npos)
+      << log.lines()[0];
+  EXPECT_FALSE(std::filesystem::exists(dir / "Options.ini"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/ansi_code_page.hpp"
+#include "platform/common/ansi_code_page.hpp"
 
 #include <gtest/gtest.h>
 

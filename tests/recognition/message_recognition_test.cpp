@@ -2,14 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {
-
-using Statuses = std::vector<StatusPush>;
-const Statuses kGood = {{kStatusReadOk, 0}};
-const Statuses kError = {{kStatusReadingError, 3000}, {kStatusReady, 0}};
 
 const std::u16string kPassport =
     u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\r"
@@ -50,34 +46,29 @@ TEST(SplitMessageLines, CrAndLfEndLinesAndEmptyLinesVanish) {
   EXPECT_EQ(SplitMessageLines(u"\r\n\r"), MessageLines{});
 }
 
-TEST(RecognizeMessage, StatusesDeliveryAndRecord) {
+TEST(RecognizeMessage, DefectsDeliveryAndRecord) {
   struct Case {
     const char* what;
     std::u16string message;
     std::int32_t kindBefore, kind, defects;
     bool deliver;
-    Statuses statuses;
     std::u16string line1, line3;
   };
   const Case cases[] = {
-      {"good passport", kPassport, 0, kKindPassport, 0, true, kGood,
+      {"good passport", kPassport, 0, kKindPassport, 0, true,
        u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", u""},
-      {"defects are still delivered", u"P<UTO\rL898", 0, kKindPassport, 2, true, kError, u"P<UTO",
-       u""},
-      {"a star anywhere is a failed read", u"*\r" + kPassport, 0, kKindNone, 1, false, kError, u"*",
+      {"defects are still delivered", u"P<UTO\rL898", 0, kKindPassport, 2, true, u"P<UTO", u""},
+      {"a star anywhere is a failed read", u"*\r" + kPassport, 0, kKindNone, 1, false, u"*",
        u"L898902C36UTO7408122F1204159ZE184226B<<<<<10"},
       {"a star inside a zone line also cuts it", kPassport + u"*", 0, kKindPassport, 2, false,
-       kError, u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", u""},
-      {"only a star", u"*", kKindMagneticCard, kKindMagneticCard, 1, false, kError, u"*", u""},
-      {"no line: the kind stays", u"\r\r\n", kKindPassport, kKindPassport, 1, false, kError, u"",
+       u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", u""},
+      {"only a star", u"*", kKindMagneticCard, kKindMagneticCard, 1, false, u"*", u""},
+      {"no line: the kind stays", u"\r\r\n", kKindPassport, kKindPassport, 1, false, u"", u""},
+      {"only control characters", u"\x01\x02\x7F", 0, 0, 1, false, u"", u""},
+      {"visa first: kind 0, no check", u"V<UTOERIKSSON\rX", 0, kKindNone, 0, true, u"V<UTOERIKSSON",
        u""},
-      {"only control characters", u"\x01\x02\x7F", 0, 0, 1, false, kError, u"", u""},
-      {"visa first: kind 0, no check", u"V<UTOERIKSSON\rX", 0, kKindNone, 0, true, kGood,
-       u"V<UTOERIKSSON", u""},
-      {"three lines kept of four", u"HEAD\rIDBEL\rB\rC", 0, kKindNone, 0, true, kGood, u"HEAD",
-       u"B"},
-      {"a leading LF does not hide the kind", u"\nP<UTO", 0, kKindPassport, 2, true, kError,
-       u"P<UTO", u""},
+      {"three lines kept of four", u"HEAD\rIDBEL\rB\rC", 0, kKindNone, 0, true, u"HEAD", u"B"},
+      {"a leading LF does not hide the kind", u"\nP<UTO", 0, kKindPassport, 2, true, u"P<UTO", u""},
   };
   for (const Case& c : cases) {
     std::int32_t kind = c.kindBefore;
@@ -85,7 +76,6 @@ TEST(RecognizeMessage, StatusesDeliveryAndRecord) {
     EXPECT_EQ(kind, c.kind) << c.what;
     EXPECT_EQ(result.defects, c.defects) << c.what;
     EXPECT_EQ(result.deliver, c.deliver) << c.what;
-    EXPECT_EQ(result.statuses, c.statuses) << c.what;
     EXPECT_EQ(result.document.line1, c.line1) << c.what;
     EXPECT_EQ(result.document.line3, c.line3) << c.what;
   }
@@ -98,7 +88,7 @@ TEST(RecognizeMessage, MagneticCardFillsTheNames) {
   EXPECT_EQ(kind, kKindMagneticCard);
   EXPECT_EQ(result.document.familyName, u"DOE");
   EXPECT_EQ(result.document.givenNames, u"JOHN");
-  EXPECT_EQ(result.statuses, kGood);
+  EXPECT_EQ(result.defects, 0);
 }
 
 // Document content must never reach the key player as a key token.

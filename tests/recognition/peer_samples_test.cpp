@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 #include "recognition/mrz_checks.hpp"
 #include "recognition/mrz_line.hpp"
 

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {
@@ -57,6 +58,35 @@ TEST(StatusQueue, ADelayHoldsTheNextStatusBack) {
   EXPECT_EQ(queue.DisplayStep(4002, 0, u"", display), 9);
   EXPECT_EQ(queue.DisplayStep(4003, 0, u"", display), 2);  // no delay: at once
   EXPECT_TRUE(queue.Empty());
+}
+
+// The tick count is a signed 32-bit number that wraps; a hold that spans the
+// wrap, or starts right before it, ends on time, whatever the delay.
+TEST(StatusQueue, HoldsEndOnTimeAcrossTheTickCountWrap) {
+  struct Case {
+    std::int32_t shownAt, delay;
+  };
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const Case cases[] = {
+      {kMax - 1000, 3000},  // passes 2^31 while held
+      {-1000, 3000},        // passes 0 while held
+      {kMax, kMax},         // the longest delay from the last tick
+      {100, 3000},
+  };
+  for (const Case& c : cases) {
+    StatusQueue queue;
+    NoStatusDisplay display;
+    queue.PushStatus(3, c.delay);
+    queue.PushStatus(0, 0);
+    const auto at = [&](std::int64_t offset) {
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(c.shownAt) +
+                                       static_cast<std::uint32_t>(offset));
+    };
+    ASSERT_EQ(queue.DisplayStep(c.shownAt, 0, u"", display), 3);
+    EXPECT_EQ(queue.DisplayStep(at(1), 0, u"", display), std::nullopt) << c.shownAt;
+    EXPECT_EQ(queue.DisplayStep(at(c.delay), 0, u"", display), std::nullopt) << c.shownAt;
+    EXPECT_EQ(queue.DisplayStep(at(std::int64_t{c.delay} + 1), 0, u"", display), 0) << c.shownAt;
+  }
 }
 
 TEST(StatusQueue, EachCodeShowsItsRowByThePopupPolicy) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.hpp"
-#include "platform/text.hpp"
+#include "platform/common/desktop.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::test {
 

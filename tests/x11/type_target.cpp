@@ -7,16 +7,20 @@
 // each key press and mapping change takes that long to handle, as in a busy
 // program that falls behind the keys.
 //
-// "READY <window id>" is written once the window manager has given the
-// window the focus (_NET_ACTIVE_WINDOW names it and the input focus is on
-// it) and Xlib holds the keyboard mapping: Xlib reads the mapping only when
-// it first needs it and asks for mapping changes only then, so a change
-// made in between would never reach it.
+// The window asks the window manager for the focus (a _NET_ACTIVE_WINDOW
+// request, repeated while it has not got it: a window manager that is just
+// starting may miss the first) and never takes it itself. "READY <window
+// id>" is written once the window manager has given it the focus
+// (_NET_ACTIVE_WINDOW names it and the input focus is on it) and Xlib holds
+// the keyboard mapping: Xlib reads the mapping only when it first needs it
+// and asks for mapping changes only then, so a change made in between would
+// never reach it.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <chrono>
@@ -42,6 +46,27 @@ Window ActiveWindow(Display* display) {
     XFree(data);
   }
   return active;
+}
+
+// Asks the window manager to activate the window, as a pager would.
+void RequestFocus(Display* display, Window window) {
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = 2;  // from a pager: no focus-stealing rules
+  request.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, DefaultRootWindow(display), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+}
+
+// Waits up to `time` for an event; false when none came.
+bool WaitForEvent(Display* display, std::chrono::milliseconds time) {
+  if (XPending(display) > 0) return true;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, static_cast<int>(time.count())) > 0;
 }
 
 bool HasTheFocus(Display* display, Window window) {
@@ -78,15 +103,23 @@ int main(int argc, char** argv) {
   hints.flags = InputHint;
   hints.input = True;
   XSetWMHints(display, window, &hints);
-  XSelectInput(display, window, KeyPressMask | FocusChangeMask);
+  XSelectInput(display, window, KeyPressMask | FocusChangeMask | StructureNotifyMask);
   XSelectInput(display, DefaultRootWindow(display), PropertyChangeMask);
   XMapRaised(display, window);
 
-  bool ready = false;
+  bool ready = false, mapped = false;
   for (;;) {
+    if (!ready && mapped && !WaitForEvent(display, std::chrono::milliseconds(500))) {
+      RequestFocus(display, window);
+      continue;
+    }
     XEvent event;
     XNextEvent(display, &event);
     switch (event.type) {
+      case MapNotify:
+        mapped = true;
+        RequestFocus(display, window);
+        break;
       case FocusIn:
       case PropertyNotify:
         if (!ready && HasTheFocus(display, window)) {

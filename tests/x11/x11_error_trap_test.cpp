@@ -3,7 +3,7 @@
 // gtest first: Xlib defines macros (None, Bool) that clash with it.
 #include <gtest/gtest.h>
 // clang-format off
-#include "platform/x11_util.hpp"
+#include "platform/x11/x11_util.hpp"
 // clang-format on
 
 #include <cstdlib>

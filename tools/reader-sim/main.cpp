@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/pseudo_terminal.hpp"
+#include "platform/posix/pseudo_terminal.hpp"
 
 namespace {
 

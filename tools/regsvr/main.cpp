@@ -6,7 +6,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/component.hpp"
+#include "platform/common/component.hpp"
 
 int main(int argc, char** argv) {
   using namespace korvane::platform;

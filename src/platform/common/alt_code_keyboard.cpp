@@ -1,6 +1,6 @@
 #include "platform/common/alt_code_keyboard.hpp"
 
-#include "platform/ansi_code_page.hpp"
+#include "platform/common/ansi_code_page.hpp"
 
 namespace korvane::platform {
 namespace {

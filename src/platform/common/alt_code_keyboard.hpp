@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/keyboard_sink.hpp"
+#include "platform/common/keyboard_sink.hpp"
 
 namespace korvane::platform {
 

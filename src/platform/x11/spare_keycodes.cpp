@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/log.hpp"
+#include "platform/common/log.hpp"
 
 namespace korvane::platform {
 

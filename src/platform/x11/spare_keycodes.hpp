@@ -17,7 +17,7 @@
 #include <chrono>
 #include <vector>
 
-#include "platform/x11_util.hpp"
+#include "platform/x11/x11_util.hpp"
 
 namespace korvane::platform {
 

@@ -1,9 +1,9 @@
 // The X11 backends of the platform's services.
 #include "platform/common/alt_code_keyboard.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/keyboard_sink.hpp"
-#include "platform/x11_foreground.hpp"
-#include "platform/x11_keyboard.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/keyboard_sink.hpp"
+#include "platform/x11/x11_foreground.hpp"
+#include "platform/x11/x11_keyboard.hpp"
 
 namespace korvane::platform {
 

@@ -1,9 +1,10 @@
 // korvane-cli check: the document pipeline up to the status it reports.
 #include <iostream>
 
+#include "delivery/read_statuses.hpp"
 #include "device/message_framing.hpp"
-#include "platform/ansi_code_page.hpp"
-#include "platform/text.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/text.hpp"
 #include "recognition/message_recognition.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
@@ -21,7 +22,7 @@ Json Describe(const RecognizedMessage& message, std::int32_t kind) {
   using platform::Utf16ToUtf8;
   const DocumentRecord& document = message.document;
   Json statuses = Json::array();
-  for (const StatusPush& push : message.statuses)
+  for (const StatusPush& push : ReadStatuses(message.defects))
     statuses.push_back({push.code, push.delay});
   Json line = {
       {"kind", kind},
@@ -68,7 +69,7 @@ int RunCheck(const std::vector<std::string>& args) {
     process(platform::AnsiCodePage::Default().Decode(*input));
   } else {
     std::u16string message;
-    const MessageHandler onMessage = [&process](std::u16string& complete) { process(complete); };
+    const MessageHandler onMessage = process;
     const std::string_view bytes(*input);
     for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(*chunk)) {
       FrameChunk(bytes.substr(at, static_cast<size_t>(*chunk)), message, onMessage);

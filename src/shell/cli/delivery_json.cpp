@@ -1,6 +1,6 @@
 #include "shell/cli/delivery_json.hpp"
 
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::cli {
 

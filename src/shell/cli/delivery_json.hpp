@@ -1,7 +1,7 @@
 // A delivery as the command line prints it.
 #pragma once
 
-#include "recognition/document_delivery.hpp"
+#include "delivery/document_delivery.hpp"
 #include "shell/cli/json_line.hpp"
 
 namespace korvane::cli {

@@ -5,10 +5,10 @@
 #include <type_traits>
 
 #include "output/key_script_player.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/recording_keyboard.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/input.hpp"

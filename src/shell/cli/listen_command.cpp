@@ -6,13 +6,14 @@
 #include <iostream>
 #include <mutex>
 
+#include "delivery/serial_read.hpp"
 #include "device/reader_link.hpp"
-#include "platform/clock.hpp"
+#include "device/status_code.hpp"
+#include "platform/common/clock.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/recording_keyboard.hpp"
-#include "platform/text.hpp"
-#include "recognition/serial_read.hpp"
+#include "platform/common/text.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
@@ -112,10 +113,10 @@ int RunListen(const std::vector<std::string>& args) {
     printer.Print({{"delivery", DeliveryJson(d)}});
   };
 
-  queue.PushStatus(0, 0);  // the main window starts with "Ready"
+  queue.PushStatus(kStatusReady, 0);  // the main window starts with "Ready"
   ReaderLink link(
-      GetReaderPort(desktop), reading.m_message,
-      [&reading](std::u16string&) { reading.ProcessMessage(); },
+      GetReaderPort(desktop),
+      [&reading](std::u16string_view message) { reading.ProcessMessage(message); },
       {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
        [&settings] { return platform::Utf16ToUtf8(settings.Copy().comport); }});
   link.ConnectReader();

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_message.hpp"
+#include "platform/common/system_message.hpp"
 #include "shell/cli/commands.hpp"
+#include "shell/cli/diagnostics.hpp"
 
 namespace {
 
@@ -34,13 +35,18 @@ int main(int argc, char** argv) {
   korvane::platform::StreamDesktop desktop(std::cerr);
   korvane::platform::SetSystemDesktop(&desktop);
 
-  const auto command = argc >= 2 ? kCommands.find(argv[1]) : kCommands.end();
+  // --verbose, wherever it stands, shows the causes behind the messages.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const korvane::cli::VerboseLog log(std::cerr, korvane::cli::TakeVerboseFlag(args));
+
+  const auto command = args.empty() ? kCommands.end() : kCommands.find(args.front());
   if (command == kCommands.end()) {
     std::cerr << kUsage << '\n';
     return korvane::cli::kExitUsage;
   }
+  korvane::cli::FormatterNotice formatterNotice(std::cerr, command->first);
   try {
-    return command->second(std::vector<std::string>(argv + 2, argv + argc));
+    return command->second(std::vector<std::string>(args.begin() + 1, args.end()));
   } catch (const std::exception& error) {
     std::cerr << "korvane-cli " << command->first << ": " << error.what() << '\n';
     return korvane::cli::kExitFailed;

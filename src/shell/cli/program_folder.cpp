@@ -1,7 +1,7 @@
 #include "shell/cli/program_folder.hpp"
 
 #include "config/settings_file.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane::cli {
 namespace {

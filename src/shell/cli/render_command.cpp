@@ -3,16 +3,15 @@
 // --workdir, the whole delivery of that read through a program folder.
 #include <iostream>
 #include <memory>
+#include <optional>
 
-#include "output/formatter_binding.hpp"
-#include "platform/ansi_code_page.hpp"
+#include "delivery/document_delivery.hpp"
+#include "platform/common/ansi_code_page.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
-#include "platform/foreground_window.hpp"
-#include "platform/recording_keyboard.hpp"
-#include "platform/text.hpp"
-#include "recognition/document_delivery.hpp"
+#include "platform/common/text.hpp"
 #include "recognition/message_recognition.hpp"
-#include "recognition/template_prefill.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
@@ -122,27 +121,16 @@ int RunRender(const std::vector<std::string>& args) {
   const RecognizedMessage message =
       RecognizeMessage(platform::AnsiCodePage::Default().Decode(*input), kind);
   const DocumentRecord& document = message.document;
-  const std::int32_t chosenTab =
-      settings.pendingtab() != -1 ? settings.pendingtab() : settings.tablist.activetab();
-  const std::u16string templateText =
-      templateBytes ? platform::Utf8ToUtf16(*templateBytes) : settings.tablist.Get(chosenTab).data;
-  const std::u16string prefill =
-      FillTemplate(document, templateText, kind, settings.cyrname, settings.ucase);
   platform::StreamDesktop desktop(std::cerr);
-  const std::u16string text =
-      RunFormatter(settings, prefill, {document.line1, document.line2, document.line3}, desktop);
+  Rendering rendering;
+  Json deliveries = Json::array();
+  platform::StopSignal stop;
+  std::optional<InterruptWaiter> interrupts;
 
-  Json result = {
-      {"kind", kind},
-      {"defects", message.defects},
-      {"deliver", message.deliver},
-      {"prefill", platform::Utf16ToUtf8(prefill)},
-      {"text", platform::Utf16ToUtf8(text)},
-  };
-
-  if (!templateBytes) {
-    platform::StopSignal stop;
-    std::optional<InterruptWaiter> interrupts;
+  if (templateBytes) {
+    rendering =
+        RenderTemplate(document, kind, settings, platform::Utf8ToUtf16(*templateBytes), desktop);
+  } else {
     std::unique_ptr<platform::KeyboardSink> keyboard;
     if (parsed->Has("--type")) {
       interrupts.emplace([&stop] { stop.Request(); });
@@ -157,23 +145,39 @@ int RunRender(const std::vector<std::string>& args) {
     SettingsRecord record;
     record.Store(settings);
     KeyScriptPlayer player(*keyboard, *window);
-    Json deliveries = Json::array();
+    const std::int32_t chosenTab = ChosenTabIndex(settings);
+    std::optional<Rendering> chosenRendering;
     DeliveryContext context(record, desktop, player, folder.indices, workdir);
     context.writeFiles = !parsed->Has("--dry-run");
     context.typeText = parsed->Has("--type");
-    context.onDelivery = [&deliveries](const Delivery& d) {
+    context.onDelivery = [&](const Delivery& d) {
       deliveries.push_back(DeliveryJson(d));
+      if (d.tab == chosenTab && !chosenRendering) chosenRendering = d.rendering;
     };
     // A failed read is not delivered by the reader; the chosen tab renders
     // it all the same, as its hot key would.
     DeliverActiveTab(document, kind, context);
     if (message.deliver) DeliverSaveAlwaysTabs(document, kind, context);
-    result["deliveries"] = std::move(deliveries);
-    if (interrupts && interrupts->Interrupted()) {
-      PrintJsonLine(std::cout, result);
-      std::cerr << "korvane-cli render: typing interrupted; the keyboard is as it was\n";
-      return kExitFailed;
-    }
+    // The output shows the chosen tab's rendering, which its delivery made;
+    // a tab that delivered nothing (one that saves always, on a failed read)
+    // is rendered for it here.
+    rendering = chosenRendering ? *chosenRendering
+                                : RenderTemplate(document, kind, settings,
+                                                 settings.tablist.Get(chosenTab).data, desktop);
+  }
+
+  Json result = {
+      {"kind", kind},
+      {"defects", message.defects},
+      {"deliver", message.deliver},
+      {"prefill", platform::Utf16ToUtf8(rendering.prefill)},
+      {"text", platform::Utf16ToUtf8(rendering.text)},
+  };
+  if (!templateBytes) result["deliveries"] = std::move(deliveries);
+  if (interrupts && interrupts->Interrupted()) {
+    PrintJsonLine(std::cout, result);
+    std::cerr << "korvane-cli render: typing interrupted; the keyboard is as it was\n";
+    return kExitFailed;
   }
 
   PrintJsonLine(std::cout, result);

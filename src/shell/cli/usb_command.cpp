@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "device/usb_presence.hpp"
-#include "platform/text.hpp"
+#include "platform/common/text.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/json_line.hpp"

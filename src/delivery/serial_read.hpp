@@ -1,0 +1,73 @@
+// The process-wide reading object: it turns each complete reader message
+// into a checked current document, reports the outcome, and delivers it
+// through the active tab and every "Save Always" tab. It keeps the current
+// document so that a tab's hot key can deliver it again.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include "config/index_file.hpp"
+#include "config/settings_record.hpp"
+#include "delivery/document_delivery.hpp"
+#include "output/key_script_player.hpp"
+#include "platform/common/desktop.hpp"
+#include "recognition/document_record.hpp"
+
+namespace korvane {
+
+// What the reading object reaches through its owner, the main window.
+class SerialReadOwner {
+ public:
+  virtual ~SerialReadOwner() = default;
+  virtual void PushStatus(std::int32_t code, std::int32_t delay) = 0;
+  virtual SettingsRecord& Settings() = 0;
+  virtual platform::Desktop& Desktop() = 0;
+  // The program folder: "CurrentInd.ini" and relative output files.
+  virtual std::filesystem::path Workdir() = 0;
+};
+
+class Serial_read {
+ public:
+  Serial_read(platform::KeyboardSink& keyboard, platform::ForegroundWindow& window);
+
+  void SetMainWnd(SerialReadOwner* owner) { m_pMainWnd = owner; }
+  // Processes one complete reader message (the text between STX and ETX),
+  // handed over by the reader link on its thread.
+  void ProcessMessage(std::u16string_view message);
+  // Delivers m_document through the pending or the active tab, as a tab's
+  // hot key does. Never overlaps another delivery.
+  void DeliverActiveTab();
+  void Reset();
+
+  // False: key scripts are reported but not typed (dry runs, listening
+  // without a desktop).
+  bool m_typeText = true;
+  // Told of every delivery made.
+  std::function<void(const Delivery&)> m_onDelivery;
+
+  KeyScriptPlayer m_keyPlayer;
+  DocumentRecord m_document;
+  // m_savefileind, m_jpegind and m_jpegind2, kept in "CurrentInd.ini".
+  FileIndices m_indices;
+  std::int32_t m_docKind = 0;
+  std::int32_t m_deliver = 0;
+  std::u16string m_pendingImage;
+  std::u16string m_lastImage;
+  std::u16string m_version;
+  std::int32_t m_defects = 0;
+  SerialReadOwner* m_pMainWnd = nullptr;
+
+ private:
+  DeliveryContext Context();
+  void RenameImage();
+
+  // One delivery at a time: the reader's thread and a hot key share the
+  // document, the key player, the indices and the options file.
+  std::mutex m_deliveryLock;
+};
+
+}  // namespace korvane

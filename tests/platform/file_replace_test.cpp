@@ -1,0 +1,49 @@
+#include "platform/common/file_replace.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/recording_log.hpp"
+#include "support/temp_dir.hpp"
+
+namespace korvane::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ReplaceFileContent, ReplacesTheFileAndNotWhatALinkOfItsNamePointsTo) {
+  for (const Durability durability : {Durability::kSynced, Durability::kTransient}) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "target", "keep");
+    fs::create_symlink(dir / "target", dir / "file");
+    ASSERT_TRUE(ReplaceFileContent(dir / "file", "new", durability));
+    EXPECT_FALSE(fs::is_symlink(dir / "file"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "file"), "new");
+    EXPECT_EQ(test::ReadFileBytes(dir / "target"), "keep");
+    // A longer file replaced by a shorter one keeps nothing of the old.
+    test::WriteFileBytes(dir / "file", std::string(5000, 'x'));
+    ASSERT_TRUE(ReplaceFileContent(dir / "file", "short", durability));
+    EXPECT_EQ(test::ReadFileBytes(dir / "file"), "short");
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2);
+  }
+}
+
+TEST(ReplaceFileContent, AFailureIsLoggedWithTheSystemsReason) {
+  test::TempDir dir;
+  fs::create_directory(dir / "folder");
+  test::RecordingLog log;
+  EXPECT_FALSE(ReplaceFileContent(dir / "missing" / "Settings.dat", "x"));
+  // A folder in the way of the name: the rename fails, the temporary goes.
+  EXPECT_FALSE(ReplaceFileContent(dir / "folder", "x"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("error: cannot replace " + (dir / "missing" / "Settings.dat").string() +
+                          " (creating a temporary file): No such file or directory"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("(renaming): Is a directory"), std::string::npos) << lines[1];
+}
+
+}  // namespace
+}  // namespace korvane::platform
