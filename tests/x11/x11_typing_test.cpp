@@ -96,12 +96,21 @@ class X11Typing : public ::testing::Test {
   };
 
   // The target's window once it reports that it has the focus, checked
-  // from here too; None when that never happens.
-  Window WaitUntilFocused(const Target& target) {
+  // from here too; None (and why, in `why`) when that never happens.
+  Window WaitUntilFocused(Target& target, std::string& why) {
     Window window = None;
-    WaitUntil([&] { return std::sscanf(target.Text().c_str(), "READY %lu\n", &window) == 1; });
-    if (window == None || ActiveWindow() != window || FocusWindow() != window) return None;
-    return window;
+    WaitUntil([&] {
+      return std::sscanf(target.Text().c_str(), "READY %lu\n", &window) == 1 ||
+             !target.process.Running();
+    });
+    if (window != None && ActiveWindow() == window && FocusWindow() == window) return window;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "target window never got the focus (window %lu, running %d, active %lu, "
+                  "focus %lu)",
+                  window, target.process.Running() ? 1 : 0, ActiveWindow(), FocusWindow());
+    why = text;
+    return None;
   }
 
   static test::ProcessResult Type(const std::string& script) {
@@ -112,7 +121,8 @@ class X11Typing : public ::testing::Test {
   // `title` and returns what the window received.
   std::string TypeInto(const std::string& title, const std::string& script) {
     Target target(title);
-    if (WaitUntilFocused(target) == None) return "target window never got the focus";
+    std::string why;
+    if (WaitUntilFocused(target, why) == None) return why;
     const auto typed = Type(script);
     EXPECT_EQ(typed.exitCode, 0) << typed.err;
     // F12 typed after the script arrives after everything the script typed.
@@ -223,7 +233,8 @@ TEST_F(X11Typing, AnInterruptedRunLeavesTheKeyboardAsItWas) {
     ASSERT_TRUE(KeysDown().empty());
 
     Target target("Korvane target");
-    ASSERT_NE(WaitUntilFocused(target), static_cast<Window>(None));
+    std::string why;
+    ASSERT_NE(WaitUntilFocused(target, why), static_cast<Window>(None)) << why;
     test::TempDir dir;
     test::WriteFileBytes(dir / "script.txt", "😀€{CTRL}{WAIT 60000}{/CTRL}x");
     test::ChildProcess typing(test::BuiltProgram("korvane-cli"),

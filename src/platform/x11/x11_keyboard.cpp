@@ -205,7 +205,6 @@ unsigned X11Keyboard::HeldModifiers() const {
 
 void X11Keyboard::SendVirtualKey(std::uint16_t key, bool up) {
   KeyCode code = 0;
-  bool spare = false;
   if (up) {
     const auto down = pressed_.find(key);
     if (down != pressed_.end()) {
@@ -217,16 +216,13 @@ void X11Keyboard::SendVirtualKey(std::uint16_t key, bool up) {
     const KeySym keysym = KeysymOfVirtualKey(key);
     FollowGroup();
     code = keymap_.KeyOf(keysym);
-    if ((code == 0 || spares_.Owns(code)) && keysym != NoSymbol) {
-      code = spares_.Lend(keysym, trap_);
-      spare = true;
-    }
+    if ((code == 0 || spares_.Owns(code)) && keysym != NoSymbol) code = spares_.Lend(keysym, trap_);
   }
   if (code == 0) return;
   if (!up) pressed_[key] = code;
   Press(code, up);
   XFlush(display_.get());
-  if (up && spare) spares_.Released(code);
+  if (up && spares_.Owns(code)) spares_.Released(code);
 }
 
 void X11Keyboard::FollowGroup() {
