@@ -2,23 +2,22 @@
 // from the port are checked and delivered through a program folder's
 // settings, as the program does; each status shown and each delivery is
 // printed as one JSON line.
-#include <signal.h>
-
 #include <atomic>
 #include <iostream>
 #include <mutex>
-#include <thread>
 
 #include "delivery/serial_read.hpp"
 #include "device/reader_link.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/clock.hpp"
+#include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
+#include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
-#include "platform/x11/x11_keyboard.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
+#include "shell/cli/interrupts.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
 #include "shell/status_queue.hpp"
@@ -70,13 +69,16 @@ int RunListen(const std::vector<std::string>& args) {
     std::cerr << kUsage << '\n';
     return kExitUsage;
   }
-  // Interrupts end the listening in an orderly way: they are taken by a
-  // thread of their own, never by the reader's thread.
-  sigset_t interrupts;
-  sigemptyset(&interrupts);
-  sigaddset(&interrupts, SIGINT);
-  sigaddset(&interrupts, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+  // Interrupts end the listening in an orderly way, a typing run too: they
+  // are taken by a thread of their own, never by the reader's thread.
+  std::atomic<bool> stop{false};
+  platform::StopSignal stopTyping;
+  StatusQueue queue;
+  const InterruptWaiter interrupts([&] {
+    stop = true;
+    stopTyping.Request();
+    queue.Wake();
+  });
 
   const std::filesystem::path workdir = parsed->Value("--workdir", ".");
   ProgramFolder folder = LoadProgramFolder(workdir);
@@ -87,21 +89,23 @@ int RunListen(const std::vector<std::string>& args) {
 
   std::string error;
   std::unique_ptr<platform::KeyboardSink> keyboard;
+  std::unique_ptr<platform::ForegroundWindow> window;
   if (parsed->Has("--type")) {
-    keyboard = platform::OpenX11Keyboard(error);
+    keyboard = platform::OpenKeyboard(error, &stopTyping);
     if (!keyboard) {
       std::cerr << "korvane-cli listen: " << error << '\n';
       return kExitFailed;
     }
+    window = platform::OpenForegroundWindow();
   } else {
     keyboard = std::make_unique<platform::RecordingKeyboard>();
+    window = std::make_unique<platform::FixedForegroundWindow>(u"");
   }
 
   LinePrinter printer;
   platform::StreamDesktop desktop(std::cerr);
-  StatusQueue queue;
   ListenOwner owner(queue, settings, desktop, workdir);
-  Serial_read reading(*keyboard);
+  Serial_read reading(*keyboard, *window);
   reading.SetMainWnd(&owner);
   reading.m_indices = folder.indices;
   reading.m_typeText = parsed->Has("--type");
@@ -116,14 +120,6 @@ int RunListen(const std::vector<std::string>& args) {
       {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
        [&settings] { return platform::Utf16ToUtf8(settings.Copy().comport); }});
   link.ConnectReader();
-
-  std::atomic<bool> stop{false};
-  std::thread waiter([&] {
-    int signal = 0;
-    sigwait(&interrupts, &signal);
-    stop = true;
-    queue.Wake();
-  });
 
   NoStatusDisplay display;
   const auto showDue = [&] {
@@ -140,12 +136,9 @@ int RunListen(const std::vector<std::string>& args) {
   link.Stop();
   // Statuses still held back by a delay are shown before leaving.
   while (!queue.Empty()) {
-    const tSettings s = settings.Copy();
-    if (const auto code = queue.DisplayStep(INT32_MAX, s.showpopup, s.comport, display)) {
-      printer.Print({{"status", *code}});
-    }
+    queue.ReleaseHold();
+    showDue();
   }
-  waiter.join();
   return kExitDone;
 }
 
