@@ -2,17 +2,18 @@
 // from the port are checked and delivered through a program folder's
 // settings, as the program does; each status shown and each delivery is
 // printed as one JSON line.
-#include <signal.h>
-
 #include <atomic>
+#include <cerrno>
+#include <functional>
 #include <iostream>
 #include <mutex>
-#include <thread>
 
 #include "delivery/serial_read.hpp"
 #include "device/reader_link.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/clock.hpp"
+#include "platform/common/interrupts.hpp"
+#include "platform/common/log.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/text.hpp"
 #include "platform/x11/x11_keyboard.hpp"
@@ -28,17 +29,39 @@ namespace {
 
 constexpr char kUsage[] = "usage: korvane-cli listen [--workdir DIR] [--port NAME] [--type]";
 
-// Lines from two threads, never interleaved.
+// Lines from two threads, never interleaved. The first line that cannot
+// be written (the reader of a pipe gone, as with `listen | head`) is noticed:
+// nothing more is printed, and `onFailure` asks for the orderly stop, so
+// that the document being delivered still gets all its files.
 class LinePrinter {
  public:
+  explicit LinePrinter(std::function<void()> onFailure) : onFailure_(std::move(onFailure)) {}
+
   void Print(const Json& line) {
     std::lock_guard lock(mutex_);
+    if (failure_ != 0) return;
+    errno = 0;
     PrintJsonLine(std::cout, line);
     std::cout.flush();
+    if (std::cout) return;
+    failure_ = errno != 0 ? errno : EIO;
+    platform::Log(platform::LogLevel::kInfo, "standard output cannot be written (" +
+                                                 platform::ErrnoText(failure_) +
+                                                 "): stopping in order");
+    onFailure_();
+  }
+
+  // 0 while every line got out; else the system's error of the write that
+  // failed.
+  int Failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
   }
 
  private:
+  std::function<void()> onFailure_;
   std::mutex mutex_;
+  int failure_ = 0;
 };
 
 // The main window's part for the reading object: the status queue, the
@@ -70,13 +93,21 @@ int RunListen(const std::vector<std::string>& args) {
     std::cerr << kUsage << '\n';
     return kExitUsage;
   }
-  // Interrupts end the listening in an orderly way: they are taken by a
-  // thread of their own, never by the reader's thread.
-  sigset_t interrupts;
-  sigemptyset(&interrupts);
-  sigaddset(&interrupts, SIGINT);
-  sigaddset(&interrupts, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &interrupts, nullptr);
+  // An interrupt, or an output that has gone, ends the listening in order:
+  // never in the middle of a document, and nothing the reader has sent is
+  // lost.
+  std::atomic<bool> stop{false};
+  StatusQueue queue;
+  const auto requestStop = [&stop, &queue] {
+    stop = true;
+    queue.Wake();
+  };
+  platform::IgnoreBrokenPipes();
+  const auto interrupts = platform::WatchInterrupts(requestStop);
+  if (!interrupts) {
+    std::cerr << "korvane-cli listen: interrupts cannot be taken\n";
+    return kExitFailed;
+  }
 
   const std::filesystem::path workdir = parsed->Value("--workdir", ".");
   ProgramFolder folder = LoadProgramFolder(workdir);
@@ -97,9 +128,8 @@ int RunListen(const std::vector<std::string>& args) {
     keyboard = std::make_unique<platform::RecordingKeyboard>();
   }
 
-  LinePrinter printer;
+  LinePrinter printer(requestStop);
   platform::StreamDesktop desktop(std::cerr);
-  StatusQueue queue;
   ListenOwner owner(queue, settings, desktop, workdir);
   Serial_read reading(*keyboard);
   reading.SetMainWnd(&owner);
@@ -117,14 +147,6 @@ int RunListen(const std::vector<std::string>& args) {
        [&settings] { return platform::Utf16ToUtf8(settings.Copy().comport); }});
   link.ConnectReader();
 
-  std::atomic<bool> stop{false};
-  std::thread waiter([&] {
-    int signal = 0;
-    sigwait(&interrupts, &signal);
-    stop = true;
-    queue.Wake();
-  });
-
   NoStatusDisplay display;
   const auto showDue = [&] {
     const tSettings s = settings.Copy();
@@ -137,7 +159,12 @@ int RunListen(const std::vector<std::string>& args) {
     showDue();
     queue.WaitForStatus(platform::TickCount(), std::chrono::seconds(1));
   }
-  link.Stop();
+  const std::u16string unfinished = link.Drain();
+  if (!unfinished.empty()) {
+    std::cerr << "korvane-cli listen: the reader began a message and never ended it (no ETX); "
+                 "it is not delivered: "
+              << ToJsonLine(platform::Utf16ToUtf8(unfinished)) << '\n';
+  }
   // Statuses still held back by a delay are shown before leaving.
   while (!queue.Empty()) {
     const tSettings s = settings.Copy();
@@ -145,7 +172,13 @@ int RunListen(const std::vector<std::string>& args) {
       printer.Print({{"status", *code}});
     }
   }
-  waiter.join();
+  // A pipe whose reader has gone is the end its reader chose, as for
+  // `yes | head`; any other failure to write is one.
+  if (const int failure = printer.Failure(); failure != 0 && failure != EPIPE) {
+    std::cerr << "korvane-cli listen: cannot write the output: " << platform::ErrnoText(failure)
+              << '\n';
+    return kExitFailed;
+  }
   return kExitDone;
 }
 
