@@ -122,6 +122,22 @@ std::optional<std::int32_t> StatusQueue::DisplayStep(std::int32_t now, std::int3
   return code;
 }
 
+std::optional<std::int32_t> StatusQueue::ShowNext(std::int32_t showpopup,
+                                                  std::u16string_view comport,
+                                                  StatusDisplay& display) {
+  std::int32_t code;
+  {
+    std::lock_guard lock(mutex_);
+    if (codes_.empty()) return std::nullopt;
+    hold_.reset();
+    code = codes_.front();
+    codes_.pop_front();
+    delays_.pop_front();
+  }
+  Show(code, showpopup, comport, display);
+  return code;
+}
+
 void StatusQueue::WaitForStatus(std::int32_t now, std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
   auto wait = limit;

@@ -42,6 +42,11 @@ class StatusQueue {
   std::optional<std::int32_t> DisplayStep(std::int32_t now, std::int32_t showpopup,
                                           std::u16string_view comport, StatusDisplay& display);
 
+  // Shows the front status at once, whatever delay holds it back, and
+  // returns it: a host that leaves still owes the operator what was queued.
+  std::optional<std::int32_t> ShowNext(std::int32_t showpopup, std::u16string_view comport,
+                                       StatusDisplay& display);
+
   // Waits, at most `limit`, until a step could show something: a status is
   // queued and due, or Wake was called.
   void WaitForStatus(std::int32_t now, std::chrono::milliseconds limit);

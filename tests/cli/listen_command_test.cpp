@@ -106,13 +106,6 @@ TEST(ListenCommand, ReadsChecksAndDeliversWhatTheReaderSends) {
             std::string::npos);
 }
 
-size_t Count(const std::string& text, const std::string& what) {
-  size_t count = 0;
-  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
-    ++count;
-  return count;
-}
-
 std::string Frame(const std::string& line1, const std::string& line2) {
   return "\x02" + line1 + "\r" + line2 + "\x03";
 }
@@ -126,37 +119,39 @@ const std::string kSmith = Frame("P<UTOSMITH<<JOHN<<<<<<<<<<<<<<<<<<<<<<<<<<<<",
                                  "L898902C36UTO7408122F1204159ZE184226B<<<<<10");
 
 // A delivery that takes as long as the test wants: the file is a fifo, and
-// its writer waits in open() until Release() reads it to its end.
+// its writer waits in open() until the test opens it for reading.
 class SlowFile {
  public:
   explicit SlowFile(std::filesystem::path path) : path_(std::move(path)) {
     EXPECT_EQ(mkfifo(path_.c_str(), 0644), 0);
   }
-  ~SlowFile() {
-    if (!reader_.joinable()) return;
-    // A writer that never came: stand in for it, so the reader ends.
-    const int fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-    reader_.join();
+  // A test that ends early still lets the writer go.
+  ~SlowFile() { ReleaseAndRead(); }
+  SlowFile(const SlowFile&) = delete;
+  SlowFile& operator=(const SlowFile&) = delete;
+
+  // Lets the writer go and returns what it wrote, once it has closed the
+  // file (or after 10 s).
+  std::string ReleaseAndRead() {
+    if (released_) return text_;
+    released_ = true;
+    // Not blocking: the writer may come now or later.
+    const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    char buffer[256];
+    for (int i = 0; fd >= 0 && i < 1000; ++i) {
+      pollfd ready{fd, POLLIN, 0};
+      poll(&ready, 1, 10);
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) text_.append(buffer, static_cast<size_t>(n));
+      if (n == 0 && !text_.empty()) break;  // written and closed
+    }
     if (fd >= 0) close(fd);
-  }
-  void Release() {
-    reader_ = std::thread([this] {
-      const int fd = open(path_.c_str(), O_RDONLY);
-      char buffer[256];
-      for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;)
-        text_.append(buffer, static_cast<size_t>(n));
-      if (fd >= 0) close(fd);
-    });
-  }
-  // What the writer wrote, once it has closed the file.
-  std::string Text() {
-    if (reader_.joinable()) reader_.join();
     return text_;
   }
 
  private:
   std::filesystem::path path_;
-  std::thread reader_;
+  bool released_ = false;
   std::string text_;
 };
 
@@ -192,30 +187,39 @@ class ListenStop : public ::testing::Test {
 // finished, and what the reader had sent meanwhile is read and delivered
 // before the program ends; a frame the reader never ended is reported.
 TEST_F(ListenStop, AnInterruptLosesNothingTheReaderSent) {
-  SlowFile slow(workdir_ / "ERIKSSON.txt");
   test::ChildProcess listen(test::BuiltProgram("korvane-cli"), ListenArgs(),
                             test::ChildStreams{.out = (dir_ / "listen.out").string(),
                                                .err = (dir_ / "listen.err").string(),
                                                .outFd = -1});
+  // After the program, so that it lets the program go first should the
+  // test end early.
+  SlowFile slow(workdir_ / "ERIKSSON.txt");
   ASSERT_TRUE(reader_.WaitUntilRaw(std::chrono::seconds(10)));
   reader_.Write(kEriksson);
   // The first tab has written its file: the second one waits on the fifo.
   WaitForFile(dir_ / "listen.out",
               [](const std::string& t) { return t.find("guests.txt") != std::string::npos; });
-  reader_.Write(kIvanova + kSmith + "\x02P<UTOBROKEN<<");
+  // A failed read among them leaves a status held back by its delay.
+  reader_.Write(kIvanova + kSmith + "\x02*\x03" + "\x02P<UTOBROKEN<<");
   listen.Signal(SIGTERM);
   const std::string stopping = WaitForFile(dir_ / "listen.err", [](const std::string& t) {
     return t.find("stops once what the reader has sent is delivered") != std::string::npos;
   });
   EXPECT_NE(stopping.find("stops once"), std::string::npos) << stopping;
-  slow.Release();
-  EXPECT_EQ(slow.Text(), "ERIKSSON 12.08.1974\r\n");
+  EXPECT_EQ(slow.ReleaseAndRead(), "ERIKSSON 12.08.1974\r\n");
   EXPECT_EQ(listen.Wait(), 0);
 
   EXPECT_EQ(test::ReadFileBytes(workdir_ / "guests.txt"),
             "ERIKSSON\tANNA\r\nIVANOVA\tMARIA\r\nSMITH\tJOHN\r\n");
   EXPECT_EQ(test::ReadFileBytes(workdir_ / "log.txt"), "ERIKSSON\r\nIVANOVA\r\nSMITH\r\n");
-  EXPECT_EQ(Count(test::ReadFileBytes(dir_ / "listen.out"), "\"delivery\""), 9u);
+  std::vector<int> statuses;
+  size_t deliveries = 0;
+  for (const auto& line : JsonLines(test::ReadFileBytes(dir_ / "listen.out"))) {
+    if (line.contains("status")) statuses.push_back(line["status"]);
+    if (line.contains("delivery")) ++deliveries;
+  }
+  EXPECT_EQ(deliveries, 9u);
+  EXPECT_EQ(statuses, (std::vector<int>{0, 0, 9, 9, 9, 3, 0}));
   const std::string err = test::ReadFileBytes(dir_ / "listen.err");
   EXPECT_NE(err.find("korvane-cli listen: the reader began a message and never ended it (no ETX); "
                      "it is not delivered: \"P<UTOBROKEN<<\""),
@@ -241,12 +245,14 @@ std::string ReadPipeUntil(int fd, const std::function<bool(const std::string&)>&
 // delivered still gets all its files, and so does what the reader had sent;
 // then the program ends as a pipeline's writer should, without a signal.
 TEST_F(ListenStop, AClosedOutputEndsTheProgramBetweenDocuments) {
-  SlowFile slow(workdir_ / "ERIKSSON.txt");
   int out[2];
   ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
   test::ChildProcess listen(
       test::BuiltProgram("korvane-cli"), ListenArgs(),
       test::ChildStreams{.out = "", .err = (dir_ / "listen.err").string(), .outFd = out[1]});
+  // After the program, so that it lets the program go first should the
+  // test end early.
+  SlowFile slow(workdir_ / "ERIKSSON.txt");
   close(out[1]);
   ASSERT_TRUE(reader_.WaitUntilRaw(std::chrono::seconds(10)));
   reader_.Write(kEriksson);
@@ -255,8 +261,7 @@ TEST_F(ListenStop, AClosedOutputEndsTheProgramBetweenDocuments) {
   ASSERT_NE(head.find("guests.txt"), std::string::npos) << head;
   reader_.Write(kIvanova);
   close(out[0]);
-  slow.Release();
-  EXPECT_EQ(slow.Text(), "ERIKSSON 12.08.1974\r\n");
+  EXPECT_EQ(slow.ReleaseAndRead(), "ERIKSSON 12.08.1974\r\n");
   EXPECT_EQ(listen.Wait(), 0);
   EXPECT_EQ(test::ReadFileBytes(workdir_ / "log.txt"), "ERIKSSON\r\nIVANOVA\r\n");
   EXPECT_EQ(test::ReadFileBytes(workdir_ / "guests.txt"), "ERIKSSON\tANNA\r\nIVANOVA\tMARIA\r\n");

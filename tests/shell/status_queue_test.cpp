@@ -89,6 +89,24 @@ TEST(StatusQueue, HoldsEndOnTimeAcrossTheTickCountWrap) {
   }
 }
 
+// Leaving: whatever is queued is shown at once, in order, delays or not,
+// and the display is asked as for any other showing.
+TEST(StatusQueue, ShowNextOwesNothingToTheDelays) {
+  StatusQueue queue;
+  RecordingDisplay display;
+  queue.PushStatus(3, 3000);
+  queue.PushStatus(0, 0);
+  EXPECT_EQ(queue.ShowNext(2, u"", display), 3);
+  EXPECT_EQ(display.Take(),
+            "icon=error hide=info show=error:Reading error!:300/4000/50 beep=4000/100 beep=50/50 "
+            "beep=4000/100 beep=50/50 beep=4000/100 text=Status: Reading error!");
+  EXPECT_EQ(queue.ShowNext(2, u"", display), 0);
+  EXPECT_EQ(queue.ShowNext(2, u"", display), std::nullopt);
+  // Nothing is held back afterwards either.
+  queue.PushStatus(9, 0);
+  EXPECT_EQ(queue.DisplayStep(5, 2, u"", display), 9);
+}
+
 TEST(StatusQueue, EachCodeShowsItsRowByThePopupPolicy) {
   struct Case {
     std::int32_t code, policy;

@@ -166,12 +166,9 @@ int RunListen(const std::vector<std::string>& args) {
               << ToJsonLine(platform::Utf16ToUtf8(unfinished)) << '\n';
   }
   // Statuses still held back by a delay are shown before leaving.
-  while (!queue.Empty()) {
-    const tSettings s = settings.Copy();
-    if (const auto code = queue.DisplayStep(INT32_MAX, s.showpopup, s.comport, display)) {
-      printer.Print({{"status", *code}});
-    }
-  }
+  const tSettings last = settings.Copy();
+  while (const auto code = queue.ShowNext(last.showpopup, last.comport, display))
+    printer.Print({{"status", *code}});
   // A pipe whose reader has gone is the end its reader chose, as for
   // `yes | head`; any other failure to write is one.
   if (const int failure = printer.Failure(); failure != 0 && failure != EPIPE) {
