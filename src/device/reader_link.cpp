@@ -20,6 +20,18 @@ std::string OnOneLine(std::u16string_view text) {
   return platform::Utf16ToUtf8(line);
 }
 
+// Runs `work`; whatever it throws goes no further than the log, as `what`.
+template <typename Work>
+void Contained(std::string_view what, Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    platform::Log(platform::LogLevel::kError, std::string(what) + ": " + error.what());
+  } catch (...) {
+    platform::Log(platform::LogLevel::kError, what);
+  }
+}
+
 }  // namespace
 
 ReaderLink::ReaderLink(ReaderPort& port, MessageHandler onMessage, ReaderLinkOwner owner)
@@ -70,30 +82,14 @@ void ReaderLink::WaitForRequest(std::chrono::milliseconds timeout) {
 void ReaderLink::PollLoop() {
   char buffer[kChunkSize + 1];
   while (!stop_) {
+    // Nothing may end the worker: the link would be deaf until restarted.
     bool worked = false;
-    try {
-      worked = Pass(buffer);
-    } catch (const std::exception& error) {
-      // Nothing may end the worker: the link would be deaf until restarted.
-      platform::Log(platform::LogLevel::kError,
-                    std::string("the reader link recovers from a failure: ") + error.what());
-    } catch (...) {
-      platform::Log(platform::LogLevel::kError, "the reader link recovers from a failure");
-    }
+    Contained("the reader link recovers from a failure", [&] { worked = Pass(buffer); });
     // Idle, or nothing to open, read or close: wait for a request instead
     // of spinning.
     if (!worked) WaitForRequest(std::chrono::milliseconds(1000));
   }
-  if (drain_) {
-    try {
-      DrainPort(buffer);
-    } catch (const std::exception& error) {
-      platform::Log(platform::LogLevel::kError,
-                    std::string("the reader link could not finish reading: ") + error.what());
-    } catch (...) {
-      platform::Log(platform::LogLevel::kError, "the reader link could not finish reading");
-    }
-  }
+  if (drain_) Contained("the reader link could not finish reading", [&] { DrainPort(buffer); });
 }
 
 bool ReaderLink::Pass(char* buffer) {
@@ -152,14 +148,7 @@ void ReaderLink::DrainPort(char* buffer) {
 }
 
 void ReaderLink::Deliver(std::u16string_view message) {
-  try {
-    onMessage_(message);
-  } catch (const std::exception& error) {
-    platform::Log(platform::LogLevel::kError,
-                  std::string("a reader message is lost, its processing failed: ") + error.what());
-  } catch (...) {
-    platform::Log(platform::LogLevel::kError, "a reader message is lost, its processing failed");
-  }
+  Contained("a reader message is lost, its processing failed", [&] { onMessage_(message); });
 }
 
 std::u16string ReaderLink::Drain() {
