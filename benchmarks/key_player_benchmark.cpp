@@ -7,7 +7,6 @@
 
 #include "output/key_script_player.hpp"
 #include "platform/common/recording_keyboard.hpp"
-#include "platform/x11/x11_keyboard.hpp"
 
 namespace korvane {
 namespace {
@@ -24,7 +23,8 @@ std::u16string Script() {
 // Events a run sends, without the pauses.
 size_t EventsOf(const std::u16string& script) {
   platform::RecordingKeyboard recorder;
-  KeyScriptPlayer player(recorder);
+  platform::FixedForegroundWindow window(u"");
+  KeyScriptPlayer player(recorder, window);
   player.m_script = script;
   player.Run();
   size_t events = 0;
@@ -35,7 +35,8 @@ size_t EventsOf(const std::u16string& script) {
 
 void Play(benchmark::State& state, platform::KeyboardSink& sink) {
   const std::u16string script = Script();
-  KeyScriptPlayer player(sink);
+  platform::FixedForegroundWindow window(u"");
+  KeyScriptPlayer player(sink, window);
   for (auto _ : state) {
     player.m_script = script;
     player.m_keyDelay = 0;
@@ -55,7 +56,7 @@ BENCHMARK(BM_PlayerIntoRecording)->Unit(benchmark::kMicrosecond);
 
 void BM_PlayerIntoX11(benchmark::State& state) {
   std::string error;
-  const std::unique_ptr<platform::KeyboardSink> keyboard = platform::OpenX11Keyboard(error);
+  const std::unique_ptr<platform::KeyboardSink> keyboard = platform::OpenKeyboard(error);
   if (!keyboard) {
     state.SkipWithError(error.c_str());
     return;

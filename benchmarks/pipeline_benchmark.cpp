@@ -84,7 +84,7 @@ class Owner : public SerialReadOwner {
 
 struct Pipeline {
   explicit Pipeline(std::int32_t savefile)
-      : owner(workdir.path()), keyboard(finish), reading(keyboard) {
+      : owner(workdir.path()), keyboard(finish), reading(keyboard, window) {
     tSettings settings;
     settings.tablist.Add();
     Tab tab;
@@ -103,6 +103,7 @@ struct Pipeline {
   Finish finish;
   Owner owner;
   FirstKey keyboard;
+  platform::FixedForegroundWindow window{u""};
   Serial_read reading;
 };
 

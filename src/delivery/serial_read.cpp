@@ -8,7 +8,8 @@
 
 namespace korvane {
 
-Serial_read::Serial_read(platform::KeyboardSink& keyboard) : m_keyPlayer(keyboard) {
+Serial_read::Serial_read(platform::KeyboardSink& keyboard, platform::ForegroundWindow& window)
+    : m_keyPlayer(keyboard, window) {
   Reset();
 }
 

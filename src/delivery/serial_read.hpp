@@ -32,7 +32,7 @@ class SerialReadOwner {
 
 class Serial_read {
  public:
-  explicit Serial_read(platform::KeyboardSink& keyboard);
+  Serial_read(platform::KeyboardSink& keyboard, platform::ForegroundWindow& window);
 
   void SetMainWnd(SerialReadOwner* owner) { m_pMainWnd = owner; }
   // Processes one complete reader message (the text between STX and ETX),

@@ -168,7 +168,7 @@ void KeyScriptPlayer::Reset() {
 }
 
 std::u16string KeyScriptPlayer::UpperForegroundTitle() {
-  return platform::AsciiUpper(sink_->ForegroundTitle().substr(0, 511));
+  return platform::AsciiUpper(window_->Title().substr(0, 511));
 }
 
 void KeyScriptPlayer::Run() {
@@ -191,8 +191,10 @@ void KeyScriptPlayer::Run() {
 
   if (tokens.empty()) return;
   sink_->BeginRun();
-  for (const std::u16string& token : tokens)
+  for (const std::u16string& token : tokens) {
+    if (sink_->Stopped()) break;
     ExecuteToken(token);
+  }
   sink_->EndRun();
 }
 

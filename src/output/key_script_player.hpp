@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/foreground_window.hpp"
 #include "platform/common/keyboard_sink.hpp"
 
 namespace korvane {
@@ -37,11 +38,17 @@ std::vector<std::u16string> Tokenize(std::u16string_view text);
 
 class KeyScriptPlayer {
  public:
-  explicit KeyScriptPlayer(platform::KeyboardSink& sink) : sink_(&sink) { Reset(); }
+  // Keys go to `sink`; window sections ask `window` for the title of the
+  // window in front.
+  KeyScriptPlayer(platform::KeyboardSink& sink, platform::ForegroundWindow& window)
+      : sink_(&sink), window_(&window) {
+    Reset();
+  }
 
   void Reset();
   void SetSink(platform::KeyboardSink& sink) { sink_ = &sink; }
-  // Types m_script; returns when the last event has been sent.
+  // Types m_script; returns when the last event has been sent, or early
+  // when the sink is being stopped.
   void Run();
 
   std::u16string m_script;
@@ -54,6 +61,7 @@ class KeyScriptPlayer {
   std::u16string UpperForegroundTitle();
 
   platform::KeyboardSink* sink_;
+  platform::ForegroundWindow* window_;
 };
 
 }  // namespace korvane

@@ -122,22 +122,6 @@ std::optional<std::int32_t> StatusQueue::DisplayStep(std::int32_t now, std::int3
   return code;
 }
 
-std::optional<std::int32_t> StatusQueue::ShowNext(std::int32_t showpopup,
-                                                  std::u16string_view comport,
-                                                  StatusDisplay& display) {
-  std::int32_t code;
-  {
-    std::lock_guard lock(mutex_);
-    if (codes_.empty()) return std::nullopt;
-    hold_.reset();
-    code = codes_.front();
-    codes_.pop_front();
-    delays_.pop_front();
-  }
-  Show(code, showpopup, comport, display);
-  return code;
-}
-
 void StatusQueue::WaitForStatus(std::int32_t now, std::chrono::milliseconds limit) {
   std::unique_lock lock(mutex_);
   auto wait = limit;
@@ -148,6 +132,11 @@ void StatusQueue::WaitForStatus(std::int32_t now, std::chrono::milliseconds limi
   const bool wasEmpty = codes_.empty();
   changed_.wait_for(lock, wait, [&] { return woken_ || (wasEmpty && !codes_.empty()); });
   woken_ = false;
+}
+
+void StatusQueue::ReleaseHold() {
+  std::lock_guard lock(mutex_);
+  hold_.reset();
 }
 
 void StatusQueue::Wake() {

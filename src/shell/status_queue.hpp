@@ -42,10 +42,9 @@ class StatusQueue {
   std::optional<std::int32_t> DisplayStep(std::int32_t now, std::int32_t showpopup,
                                           std::u16string_view comport, StatusDisplay& display);
 
-  // Shows the front status at once, whatever delay holds it back, and
-  // returns it: a host that leaves still owes the operator what was queued.
-  std::optional<std::int32_t> ShowNext(std::int32_t showpopup, std::u16string_view comport,
-                                       StatusDisplay& display);
+  // Lets the next status show at the next step whatever delay the last one
+  // asked for: for leaving, when nobody waits any more.
+  void ReleaseHold();
 
   // Waits, at most `limit`, until a step could show something: a status is
   // queued and due, or Wake was called.

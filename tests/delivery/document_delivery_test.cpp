@@ -14,7 +14,7 @@ namespace {
 
 class DocumentDelivery : public ::testing::Test {
  protected:
-  DocumentDelivery() : player_(keyboard_) {
+  DocumentDelivery() : player_(keyboard_, window_) {
     document_.line1 = u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<";
     document_.line2 = u"L898902C36UTO7408122F1204159ZE184226B<<<<<10";
   }
@@ -36,6 +36,7 @@ class DocumentDelivery : public ::testing::Test {
   test::FormatterFolder component_;
   test::TempDir workdir_;
   platform::RecordingKeyboard keyboard_;
+  platform::FixedForegroundWindow window_{u""};
   KeyScriptPlayer player_;
   test::RecordingDesktop desktop_;
   SettingsRecord record_;

@@ -64,7 +64,9 @@ class OverlapKeyboard : public platform::RecordingKeyboard {
 
 class SerialReadTest : public ::testing::Test {
  protected:
-  SerialReadTest() : owner_(workdir_.path()), reading_(keyboard_) { reading_.SetMainWnd(&owner_); }
+  SerialReadTest() : owner_(workdir_.path()), reading_(keyboard_, window_) {
+    reading_.SetMainWnd(&owner_);
+  }
 
   void SetTabs(std::vector<std::pair<std::u16string, std::int32_t>> tabs, std::u16string filename) {
     std::vector<Tab> list;
@@ -81,6 +83,7 @@ class SerialReadTest : public ::testing::Test {
   test::TempDir workdir_;
   Owner owner_;
   OverlapKeyboard keyboard_;
+  platform::FixedForegroundWindow window_{u""};
   Serial_read reading_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "formatter/tavliner.hpp"
 #include "platform/common/component_registry.hpp"
+#include "platform/common/foreground_window.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
 
@@ -19,6 +20,11 @@ using namespace platform;
 
 class TavlinComponent : public ::testing::Test {
  protected:
+  // The component asks the program for the window in front: this test
+  // program exports the hook, as korvane-cli does.
+  void SetUp() override { SetSystemForegroundWindow(&noTitle_); }
+  void TearDown() override { SetSystemForegroundWindow(nullptr); }
+
   fs::path programDir() const { return component_.folder(); }
   std::string library() const { return component_.library(); }
 
@@ -36,6 +42,7 @@ class TavlinComponent : public ::testing::Test {
   }
 
   test::FormatterFolder component_;
+  FixedForegroundWindow noTitle_{u""};
 };
 
 TEST_F(TavlinComponent, CreatedByProgIdRendersTheTemplateOfOptionsIni) {
@@ -44,7 +51,8 @@ TEST_F(TavlinComponent, CreatedByProgIdRendersTheTemplateOfOptionsIni) {
   ASSERT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID_IDispatch, tavliner.Receive()), S_OK);
   EXPECT_EQ(GetMRZResult(tavliner.get()), u"defaulttext{TAB}");
 
-  setenv("KORVANE_FOREGROUND_TITLE", "Letter - Word", 1);
+  FixedForegroundWindow word(u"Letter - Word");
+  SetSystemForegroundWindow(&word);
   EXPECT_EQ(GetMRZResult(tavliner.get()), u"word {HOME}+{END}{DEL}");
 
   // The template is read when an instance is created, not at each call.

@@ -5,6 +5,7 @@
 #include "formatter/mrz_fields.hpp"
 #include "formatter/ole_date.hpp"
 #include "formatter/sections.hpp"
+#include "platform/common/foreground_window.hpp"
 #include "platform/common/text.hpp"
 
 namespace korvane::formatter {
@@ -21,7 +22,7 @@ constexpr std::u16string_view kFieldList =
 class MrzResult : public ::testing::Test {
  protected:
   void SetUp() override {
-    unsetenv("KORVANE_FOREGROUND_TITLE");
+    platform::SetSystemForegroundWindow(&noTitle_);
     state.codes = {{},
                    {u"BGR", u"BG", u"България"},
                    {u"DEU", u"DE", u"Германия"},
@@ -33,7 +34,10 @@ class MrzResult : public ::testing::Test {
     FormatMrzResult(state, u"", u"", l1, l2, l3, DeliveryMode::kReturn);
     return state.result;
   }
+  void TearDown() override { platform::SetSystemForegroundWindow(nullptr); }
+
   FormatterState state;
+  platform::FixedForegroundWindow noTitle_{u""};
 };
 
 TEST_F(MrzResult, EveryZoneLayout) {
@@ -93,9 +97,10 @@ TEST_F(MrzResult, NamesFollowTheNameOptionsAndTheSectionCase) {
   state.nameScript = 0;
   state.nameCase = 1;  // UCASE=1 of Options.ini: the default section's case
   EXPECT_EQ(Format(u"<FAM> <BGNAME1>", l1, l2, l3), u"Ivanova Мария");
-  setenv("KORVANE_FOREGROUND_TITLE", "Letter - Word", 1);
+  platform::FixedForegroundWindow word(u"Letter - Word");
+  platform::SetSystemForegroundWindow(&word);
   EXPECT_EQ(Format(u"<#ALL#><FAM><#Word (LCASE)#><NAME2>", l1, l2, l3), u"dimitrova");
-  unsetenv("KORVANE_FOREGROUND_TITLE");
+  platform::SetSystemForegroundWindow(&noTitle_);
   state.nameCase = 0;
   // A second name of one letter is dropped; zeros in names are read as O.
   EXPECT_EQ(Format(u"[<FAM>|<NAME1>|<NAME2>]", l1, l2, u"P0P0V<<IVAN<P<<<<<<<"), u"[POPOV|IVAN|]");

@@ -39,8 +39,9 @@ std::string Describe(const std::vector<platform::RecordedEvent>& events) {
 }
 
 std::string Play(std::u16string script, std::u16string title = u"Untitled - Editor") {
-  RecordingKeyboard keyboard(std::move(title));
-  KeyScriptPlayer player(keyboard);
+  RecordingKeyboard keyboard;
+  platform::FixedForegroundWindow window(std::move(title));
+  KeyScriptPlayer player(keyboard, window);
   player.m_script = std::move(script);
   player.Run();
   return Describe(keyboard.events);
@@ -79,7 +80,8 @@ TEST(KeyScriptPlayer, TokensKeysAndCharacters) {
   }
   // Repetitions are capped.
   RecordingKeyboard keyboard;
-  KeyScriptPlayer player(keyboard);
+  platform::FixedForegroundWindow window(u"");
+  KeyScriptPlayer player(keyboard, window);
   player.m_script = u"{TAB 99999999999}";
   player.Run();
   EXPECT_EQ(keyboard.events.size(), 3u * kMaxRepeatCount);
@@ -104,7 +106,8 @@ TEST(KeyScriptPlayer, WindowSectionsByTheTitleInFront) {
 
 TEST(KeyScriptPlayer, KeyDelayAndReset) {
   RecordingKeyboard keyboard;
-  KeyScriptPlayer player(keyboard);
+  platform::FixedForegroundWindow window(u"");
+  KeyScriptPlayer player(keyboard, window);
   player.m_keyDelay = 0;
   player.m_script = u"a";
   player.Run();

@@ -58,6 +58,13 @@ TEST(StatusQueue, ADelayHoldsTheNextStatusBack) {
   EXPECT_EQ(queue.DisplayStep(4002, 0, u"", display), 9);
   EXPECT_EQ(queue.DisplayStep(4003, 0, u"", display), 2);  // no delay: at once
   EXPECT_TRUE(queue.Empty());
+
+  // Leaving: a released hold lets the next status show at once.
+  queue.PushStatus(3, 3000);
+  queue.PushStatus(0, 0);
+  EXPECT_EQ(queue.DisplayStep(5000, 0, u"", display), 3);
+  queue.ReleaseHold();
+  EXPECT_EQ(queue.DisplayStep(5000, 0, u"", display), 0);
 }
 
 // The tick count is a signed 32-bit number that wraps; a hold that spans the
@@ -87,24 +94,6 @@ TEST(StatusQueue, HoldsEndOnTimeAcrossTheTickCountWrap) {
     EXPECT_EQ(queue.DisplayStep(at(c.delay), 0, u"", display), std::nullopt) << c.shownAt;
     EXPECT_EQ(queue.DisplayStep(at(std::int64_t{c.delay} + 1), 0, u"", display), 0) << c.shownAt;
   }
-}
-
-// Leaving: whatever is queued is shown at once, in order, delays or not,
-// and the display is asked as for any other showing.
-TEST(StatusQueue, ShowNextOwesNothingToTheDelays) {
-  StatusQueue queue;
-  RecordingDisplay display;
-  queue.PushStatus(3, 3000);
-  queue.PushStatus(0, 0);
-  EXPECT_EQ(queue.ShowNext(2, u"", display), 3);
-  EXPECT_EQ(display.Take(),
-            "icon=error hide=info show=error:Reading error!:300/4000/50 beep=4000/100 beep=50/50 "
-            "beep=4000/100 beep=50/50 beep=4000/100 text=Status: Reading error!");
-  EXPECT_EQ(queue.ShowNext(2, u"", display), 0);
-  EXPECT_EQ(queue.ShowNext(2, u"", display), std::nullopt);
-  // Nothing is held back afterwards either.
-  queue.PushStatus(9, 0);
-  EXPECT_EQ(queue.DisplayStep(5, 2, u"", display), 9);
 }
 
 TEST(StatusQueue, EachCodeShowsItsRowByThePopupPolicy) {

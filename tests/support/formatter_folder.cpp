@@ -16,7 +16,6 @@ FormatterFolder::FormatterFolder(bool registered) {
     fs::copy_file(fs::path(KORVANE_BIN_DIR) / file, folder() / file);
   }
   setenv("KORVANE_REGISTRY", registry().c_str(), 1);
-  unsetenv("KORVANE_FOREGROUND_TITLE");
   if (!registered) return;
   const ProcessResult result = RunProcess(BuiltProgram("korvane-regsvr"), {library()});
   if (result.exitCode != 0) throw std::runtime_error("korvane-regsvr failed: " + result.err);

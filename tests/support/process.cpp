@@ -63,6 +63,13 @@ int ChildProcess::Wait() {
   return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
 }
 
+bool ChildProcess::Running() {
+  if (waited_) return false;
+  if (waitpid(pid_, &status_, WNOHANG) != pid_) return true;
+  waited_ = true;
+  return false;
+}
+
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input) {
   int in[2], out[2], err[2];

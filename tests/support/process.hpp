@@ -39,6 +39,8 @@ class ChildProcess {
   void Signal(int signal);
   // The exit status; -1 when the process did not exit normally.
   int Wait();
+  // Whether the process has not ended yet (it is not waited for).
+  bool Running();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 

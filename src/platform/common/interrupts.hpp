@@ -16,9 +16,10 @@ class InterruptWatch {
   // Interrupts end the process again, as before the watch.
   virtual ~InterruptWatch() = default;
 
-  // True once an interrupt has come and the owner has been told.
+  // True once an interrupt has come, already while the owner is told.
   virtual bool Interrupted() const = 0;
-  // Waits until Interrupted(), at most `limit`; true when it is.
+  // Waits until an interrupt has come and the owner has been told, at most
+  // `limit`; true when both have happened.
   virtual bool WaitForInterrupt(std::chrono::milliseconds limit) = 0;
 };
 

@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace korvane::platform {
+
+class StopSignal;
 
 class KeyboardSink {
  public:
@@ -26,9 +29,15 @@ class KeyboardSink {
   // A pause between events, in milliseconds.
   virtual void Pause(std::int32_t milliseconds) = 0;
 
-  // The title of the window in front; empty when there is none.
-  virtual std::u16string ForegroundTitle() = 0;
+  // Whether the process is being stopped: a run then ends early, and its
+  // EndRun leaves the keyboard as it was before the run, no key held.
+  virtual bool Stopped() const { return false; }
 };
+
+// The desktop's keyboard, for real typing; null with the reason in `error`
+// when there is none. Its pauses end early, and it sends nothing more, once
+// `stop` (if given) is requested.
+std::unique_ptr<KeyboardSink> OpenKeyboard(std::string& error, const StopSignal* stop = nullptr);
 
 // Virtual-key codes the player uses.
 namespace vk {

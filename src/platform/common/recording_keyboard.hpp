@@ -2,7 +2,7 @@
 // tests and for dry runs of key scripts.
 #pragma once
 
-#include <string>
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -33,8 +33,6 @@ using RecordedEvent = std::variant<KeyEvent, UnicodeEvent, WinKeyEvent, PauseEve
 
 class RecordingKeyboard : public KeyboardSink {
  public:
-  explicit RecordingKeyboard(std::u16string title = u"") : title_(std::move(title)) {}
-
   void KeyDown(std::uint16_t vk, bool extended) override {
     events.push_back(KeyEvent{vk, extended, false});
   }
@@ -44,14 +42,8 @@ class RecordingKeyboard : public KeyboardSink {
   void Unicode(char16_t unit, bool up) override { events.push_back(UnicodeEvent{unit, up}); }
   void WinKey(bool up) override { events.push_back(WinKeyEvent{up}); }
   void Pause(std::int32_t milliseconds) override { events.push_back(PauseEvent{milliseconds}); }
-  std::u16string ForegroundTitle() override { return title_; }
-
-  void SetTitle(std::u16string title) { title_ = std::move(title); }
 
   std::vector<RecordedEvent> events;
-
- private:
-  std::u16string title_;
 };
 
 }  // namespace korvane::platform

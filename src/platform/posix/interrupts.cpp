@@ -87,14 +87,11 @@ class PosixInterruptWatch final : public InterruptWatch {
     close(writeFd_);
   }
 
-  bool Interrupted() const override {
-    std::lock_guard lock(mutex_);
-    return interrupted_;
-  }
+  bool Interrupted() const override { return interrupted_; }
 
   bool WaitForInterrupt(std::chrono::milliseconds limit) override {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, limit, [this] { return interrupted_; });
+    return changed_.wait_for(lock, limit, [this] { return told_; });
   }
 
  private:
@@ -116,17 +113,16 @@ class PosixInterruptWatch final : public InterruptWatch {
 
   // On the watch's thread only.
   void Take(int signal) {
-    if (taken_) {
+    if (interrupted_) {
       Log(LogLevel::kInfo,
           std::string(SignalName(signal)) + " again: the work is already stopping");
       return;
     }
-    taken_ = true;
-    // The owner is told before any waiter wakes.
+    interrupted_ = true;
     if (onInterrupt_) onInterrupt_();
     {
       std::lock_guard lock(mutex_);
-      interrupted_ = true;
+      told_ = true;
     }
     changed_.notify_all();
   }
@@ -137,10 +133,10 @@ class PosixInterruptWatch final : public InterruptWatch {
   struct sigaction previous_[std::size(kInterrupts)]{};
   bool installed_ = false;
   std::atomic<bool> finished_{false};
-  bool taken_ = false;
-  mutable std::mutex mutex_;
+  std::atomic<bool> interrupted_{false};
+  std::mutex mutex_;
   std::condition_variable changed_;
-  bool interrupted_ = false;
+  bool told_ = false;  // the owner has been told
   std::thread thread_;
 };
 

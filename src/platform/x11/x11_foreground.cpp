@@ -106,10 +106,9 @@ std::vector<std::u16string> X11ForegroundWindowTitles(Display* display) {
   return titles;
 }
 
-std::vector<std::u16string> X11ForegroundWindowTitles() {
-  DisplayPtr display(XOpenDisplay(nullptr));
-  if (!display) return {};
-  return X11ForegroundWindowTitles(display.get());
+std::vector<std::u16string> X11ForegroundWindow::Titles() {
+  if (!display_) return {};
+  return X11ForegroundWindowTitles(display_.get());
 }
 
 }  // namespace korvane::platform

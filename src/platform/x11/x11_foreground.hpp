@@ -4,14 +4,23 @@
 #include <string>
 #include <vector>
 
-struct _XDisplay;
+#include "platform/common/foreground_window.hpp"
+#include "platform/x11/x11_util.hpp"
 
 namespace korvane::platform {
 
 // The active window (_NET_ACTIVE_WINDOW, else the input focus raised to its
-// top-level window) and its chain of first children, by title; empty when no
-// display can be opened.
-std::vector<std::u16string> X11ForegroundWindowTitles();
-std::vector<std::u16string> X11ForegroundWindowTitles(_XDisplay* display);
+// top-level window) and its chain of first children, by title.
+std::vector<std::u16string> X11ForegroundWindowTitles(Display* display);
+
+// The window in front of the desktop of $DISPLAY; no titles without one.
+class X11ForegroundWindow final : public ForegroundWindow {
+ public:
+  X11ForegroundWindow() : display_(XOpenDisplay(nullptr)) {}
+  std::vector<std::u16string> Titles() override;
+
+ private:
+  DisplayPtr display_;
+};
 
 }  // namespace korvane::platform

@@ -5,14 +5,15 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <bit>
 #include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
 
-#include "platform/common/ansi_code_page.hpp"
-#include "platform/common/foreground_window.hpp"
-#include "platform/x11/x11_foreground.hpp"
+#include "platform/common/stop_signal.hpp"
+#include "platform/x11/spare_keycodes.hpp"
+#include "platform/x11/x11_keymap.hpp"
 #include "platform/x11/x11_util.hpp"
 
 namespace korvane::platform {
@@ -89,167 +90,117 @@ KeySym KeysymOfCharacter(char32_t c) {
 
 class X11Keyboard final : public KeyboardSink {
  public:
-  explicit X11Keyboard(DisplayPtr display) : display_(std::move(display)) {}
-  ~X11Keyboard() override { RestoreSpareKeycodes(); }
+  X11Keyboard(DisplayPtr display, int xkbEventBase, const StopSignal* stop)
+      : display_(std::move(display)),
+        xkbEventBase_(xkbEventBase),
+        trap_(display_.get()),
+        spares_(display_.get()),
+        stop_(stop) {
+    // Told when the operator switches the layout group during a run.
+    XkbSelectEventDetails(display_.get(), XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
+                          XkbGroupStateMask);
+  }
+  ~X11Keyboard() override {
+    if (running_) Restore(true);
+  }
 
   void BeginRun() override;
   void EndRun() override;
-  void KeyDown(std::uint16_t key, bool extended) override;
-  void KeyUp(std::uint16_t key, bool extended) override;
+  void KeyDown(std::uint16_t key, bool /*extended*/) override {
+    if (!Stopped()) SendVirtualKey(key, false);
+  }
+  void KeyUp(std::uint16_t key, bool /*extended*/) override {
+    if (!Stopped()) SendVirtualKey(key, true);
+  }
   void Unicode(char16_t unit, bool up) override;
-  void WinKey(bool up) override { SendVirtualKey(vk::kLWin, up); }
+  void WinKey(bool up) override {
+    if (!Stopped()) SendVirtualKey(vk::kLWin, up);
+  }
   void Pause(std::int32_t milliseconds) override;
-  std::u16string ForegroundTitle() override;
+  bool Stopped() const override { return stop_ != nullptr && stop_->Requested(); }
 
  private:
-  struct SpareKey {
-    KeyCode code;
-    KeySym keysym = NoSymbol;
-    std::uint64_t lastUse = 0;
+  // The key of the character being typed, and the modifier keys pressed
+  // for its level.
+  struct CharacterKey {
+    KeyCode code = 0;
+    bool spare = false;
+    std::vector<KeyCode> modifiers;
   };
-  // Alt held for a numeric-pad code: not sent until something else shows
-  // it was meant as a modifier.
-  enum class AltState { kUp, kPending, kSent, kComposing };
 
-  void Flush() { XFlush(display_.get()); }
-  void ReadKeymap();
-  KeyCode KeycodeOf(KeySym keysym);
-  KeyCode SpareKeycodeFor(KeySym keysym);
-  void FindSpareKeycodes();
-  void RestoreSpareKeycodes();
+  void Press(KeyCode code, bool up) {
+    XTestFakeKeyEvent(display_.get(), code, up ? False : True, CurrentTime);
+  }
+  unsigned HeldModifiers() const;
+  // Reads the keymap again when the layout group changed since it was read.
+  void FollowGroup();
   void SendVirtualKey(std::uint16_t key, bool up);
   void TypeCharacter(char32_t c, bool up);
-  void SendPendingAlt();
-  void ComposeAltCode();
+  CharacterKey KeyForCharacter(KeySym keysym);
+  // Puts back what the run changed; `interrupted` also releases every key
+  // still down and does not wait for clients.
+  void Restore(bool interrupted);
 
   DisplayPtr display_;
-  std::unique_ptr<XErrorTrap> trap_;
-  std::map<KeySym, KeyCode> keycodes_;  // the live keymap, best key per keysym
-  std::map<std::uint16_t, KeyCode> pressed_;
-  std::vector<SpareKey> spares_;
-  std::uint64_t uses_ = 0;
-  int keysymsPerKeycode_ = 0;
+  int xkbEventBase_;
+  XErrorTrap trap_;
+  X11Keymap keymap_;
+  SpareKeycodes spares_;
+  const StopSignal* stop_;
+  std::map<std::uint16_t, KeyCode> pressed_;  // virtual keys the script holds down
+  CharacterKey character_;
+  unsigned lockedModifiers_ = 0;  // during the run
+  unsigned otherModifiers_ = 0;   // held outside the script when the run began
   unsigned savedLocks_ = 0;
   unsigned touchedLocks_ = 0;
-  AltState alt_ = AltState::kUp;
-  std::string altDigits_;
   char16_t highSurrogate_ = 0;
-  KeyCode characterCode_ = 0;
+  bool running_ = false;
 };
 
-void X11Keyboard::ReadKeymap() {
-  keycodes_.clear();
-  Display* display = display_.get();
-  XkbStateRec state{};
-  XkbGetState(display, XkbUseCoreKbd, &state);
-  XkbDescPtr xkb = XkbGetMap(display, XkbAllClientInfoMask, XkbUseCoreKbd);
-  if (xkb == nullptr) return;
-  // Rank: active group before other groups, lower levels before higher.
-  std::map<KeySym, int> rank;
-  for (int code = xkb->min_key_code; code <= xkb->max_key_code; ++code) {
-    const int groups = XkbKeyNumGroups(xkb, code);
-    for (int group = 0; group < groups; ++group) {
-      const int width = XkbKeyGroupWidth(xkb, code, group);
-      for (int level = 0; level < width; ++level) {
-        const KeySym keysym = XkbKeySymEntry(xkb, code, level, group);
-        if (keysym == NoSymbol) continue;
-        const int score = (group == state.group ? 0 : 100) + level;
-        const auto known = rank.find(keysym);
-        if (known == rank.end() || score < known->second) {
-          rank[keysym] = score;
-          keycodes_[keysym] = static_cast<KeyCode>(code);
-        }
-      }
-    }
-  }
-  XkbFreeKeyboard(xkb, 0, True);
-}
-
-// Keycodes without any keysym, found anew for every run: the keymap may
-// have changed since the last one.
-void X11Keyboard::FindSpareKeycodes() {
-  spares_.clear();
-  Display* display = display_.get();
-  int minCode = 0, maxCode = 0;
-  XDisplayKeycodes(display, &minCode, &maxCode);
-  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(minCode), maxCode - minCode + 1,
-                                    &keysymsPerKeycode_);
-  if (map == nullptr) return;
-  for (int code = maxCode; code >= minCode; --code) {
-    const KeySym* syms = map + (code - minCode) * keysymsPerKeycode_;
-    bool empty = true;
-    for (int i = 0; i < keysymsPerKeycode_; ++i)
-      empty = empty && syms[i] == NoSymbol;
-    if (empty) spares_.push_back({static_cast<KeyCode>(code)});
-    if (spares_.size() == 16) break;
-  }
-  XFree(map);
-}
-
-void X11Keyboard::RestoreSpareKeycodes() {
-  std::vector<KeySym> none(static_cast<size_t>(std::max(keysymsPerKeycode_, 1)), NoSymbol);
-  for (SpareKey& spare : spares_) {
-    if (spare.keysym == NoSymbol) continue;
-    XChangeKeyboardMapping(display_.get(), spare.code, keysymsPerKeycode_, none.data(), 1);
-    spare.keysym = NoSymbol;
-  }
-  XSync(display_.get(), False);
-}
-
-KeyCode X11Keyboard::SpareKeycodeFor(KeySym keysym) {
-  if (spares_.empty()) return 0;
-  SpareKey* chosen = &spares_.front();
-  for (SpareKey& spare : spares_) {
-    if (spare.keysym == keysym) {
-      chosen = &spare;
-      break;
-    }
-    if (spare.lastUse < chosen->lastUse) chosen = &spare;
-  }
-  chosen->lastUse = ++uses_;
-  if (chosen->keysym != keysym) {
-    // Every column the same keysym: every group and level types it.
-    std::vector<KeySym> syms(static_cast<size_t>(keysymsPerKeycode_), keysym);
-    XChangeKeyboardMapping(display_.get(), chosen->code, keysymsPerKeycode_, syms.data(), 1);
-    XSync(display_.get(), False);
-    chosen->keysym = keysym;
-  }
-  return chosen->code;
-}
-
-KeyCode X11Keyboard::KeycodeOf(KeySym keysym) {
-  if (keysym == NoSymbol) return 0;
-  const auto known = keycodes_.find(keysym);
-  return known != keycodes_.end() ? known->second : SpareKeycodeFor(keysym);
-}
-
 void X11Keyboard::BeginRun() {
-  trap_ = std::make_unique<XErrorTrap>(display_.get());
-  ReadKeymap();
-  FindSpareKeycodes();
+  if (Stopped()) return;
   Display* display = display_.get();
   XkbStateRec state{};
   XkbGetState(display, XkbUseCoreKbd, &state);
   savedLocks_ = state.locked_mods;
   const unsigned numLock = XkbKeysymToModifiers(display, XK_Num_Lock);
   touchedLocks_ = LockMask | numLock;
-  // Caps Lock off, so characters keep their case; Num Lock on, so the
-  // numeric pad types digits.
+  // Caps Lock off, so levels are chosen by modifiers alone; Num Lock on, so
+  // the numeric pad types digits.
   XkbLockModifiers(display, XkbUseCoreKbd, touchedLocks_, numLock);
-  XSync(display, False);
-  alt_ = AltState::kUp;
+  XkbGetState(display, XkbUseCoreKbd, &state);
+  lockedModifiers_ = state.locked_mods;
+  otherModifiers_ = state.base_mods | state.latched_mods;
+  FollowGroup();  // events from before the run are old news
+  keymap_.Read(display);
+  spares_.Find();
+  running_ = true;
 }
 
 void X11Keyboard::EndRun() {
-  // An Alt the script leaves down stays down, as written.
-  if (alt_ == AltState::kPending || alt_ == AltState::kComposing) SendPendingAlt();
-  XSync(display_.get(), False);
-  // Give clients time to read the characters before their keys change back.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  RestoreSpareKeycodes();
-  XkbLockModifiers(display_.get(), XkbUseCoreKbd, touchedLocks_, savedLocks_ & touchedLocks_);
-  XSync(display_.get(), False);
-  trap_.reset();
+  if (running_) Restore(Stopped());
+}
+
+void X11Keyboard::Restore(bool interrupted) {
+  Display* display = display_.get();
+  if (interrupted) {
+    if (character_.code != 0) TypeCharacter(0, true);
+    for (const auto& [key, code] : pressed_)
+      Press(code, true);
+    pressed_.clear();
+  }
+  XSync(display, False);
+  spares_.Clear(trap_, interrupted);
+  XkbLockModifiers(display, XkbUseCoreKbd, touchedLocks_, savedLocks_ & touchedLocks_);
+  XSync(display, False);
+  running_ = false;
+}
+
+unsigned X11Keyboard::HeldModifiers() const {
+  unsigned held = lockedModifiers_ | otherModifiers_;
+  for (const auto& [key, code] : pressed_)
+    held |= keymap_.ModifiersOf(code);
+  return held;
 }
 
 void X11Keyboard::SendVirtualKey(std::uint16_t key, bool up) {
@@ -261,80 +212,72 @@ void X11Keyboard::SendVirtualKey(std::uint16_t key, bool up) {
       pressed_.erase(down);
     }
   }
-  if (code == 0) code = KeycodeOf(KeysymOfVirtualKey(key));
+  if (code == 0) {
+    const KeySym keysym = KeysymOfVirtualKey(key);
+    FollowGroup();
+    code = keymap_.KeyOf(keysym);
+    if ((code == 0 || spares_.Owns(code)) && keysym != NoSymbol) code = spares_.Lend(keysym, trap_);
+  }
   if (code == 0) return;
   if (!up) pressed_[key] = code;
-  XTestFakeKeyEvent(display_.get(), code, up ? False : True, CurrentTime);
-  Flush();
+  Press(code, up);
+  XFlush(display_.get());
+  if (up && spares_.Owns(code)) spares_.Released(code);
 }
 
-void X11Keyboard::SendPendingAlt() {
-  alt_ = AltState::kSent;
-  SendVirtualKey(vk::kMenu, false);
-}
-
-void X11Keyboard::ComposeAltCode() {
-  // Windows: a leading 0 picks the ANSI code page (1252), else the OEM one.
-  static const AnsiCodePage ansi("CP1252");
-  static const AnsiCodePage oem("CP437");
-  unsigned value = 0;
-  for (char digit : altDigits_)
-    value = (value * 10 + static_cast<unsigned>(digit - '0')) % 256;
-  const AnsiCodePage& codePage = altDigits_.front() == '0' ? ansi : oem;
-  const char32_t c = codePage.ToUnit(static_cast<std::uint8_t>(value));
-  TypeCharacter(c, false);
-  TypeCharacter(c, true);
-  altDigits_.clear();
-}
-
-void X11Keyboard::KeyDown(std::uint16_t key, bool /*extended*/) {
-  const bool numpadDigit = key >= vk::kNumpad0 && key <= vk::kNumpad0 + 9;
-  if (key == vk::kMenu) {
-    if (alt_ == AltState::kUp) alt_ = AltState::kPending;
-    return;
+void X11Keyboard::FollowGroup() {
+  bool changed = false;
+  while (XPending(display_.get()) > 0) {
+    XEvent event;
+    XNextEvent(display_.get(), &event);
+    changed = changed || (event.type == xkbEventBase_ &&
+                          reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbStateNotify);
   }
-  if (numpadDigit && (alt_ == AltState::kPending || alt_ == AltState::kComposing)) {
-    alt_ = AltState::kComposing;
-    altDigits_.push_back(static_cast<char>('0' + (key - vk::kNumpad0)));
-    return;
-  }
-  if (alt_ == AltState::kPending || alt_ == AltState::kComposing) {
-    altDigits_.clear();
-    SendPendingAlt();
-  }
-  SendVirtualKey(key, false);
+  if (changed && running_) keymap_.Read(display_.get());
 }
 
-void X11Keyboard::KeyUp(std::uint16_t key, bool /*extended*/) {
-  const bool numpadDigit = key >= vk::kNumpad0 && key <= vk::kNumpad0 + 9;
-  if (key == vk::kMenu) {
-    if (alt_ == AltState::kComposing && !altDigits_.empty()) {
-      ComposeAltCode();
-    } else if (alt_ == AltState::kPending) {
-      SendPendingAlt();  // a lone tap of Alt
-      SendVirtualKey(vk::kMenu, true);
-    } else if (alt_ == AltState::kSent) {
-      SendVirtualKey(vk::kMenu, true);
+X11Keyboard::CharacterKey X11Keyboard::KeyForCharacter(KeySym keysym) {
+  FollowGroup();
+  const unsigned held = HeldModifiers();
+  for (const KeyStroke& stroke : keymap_.StrokesOf(keysym)) {
+    if (spares_.Owns(stroke.code)) continue;  // lent: its mapping is ours, for the moment
+    // A held modifier that the level does not want would choose another.
+    if ((held & stroke.relevant & ~stroke.modifiers) != 0) continue;
+    CharacterKey key{stroke.code, false, {}};
+    bool pressable = true;
+    for (unsigned needed = stroke.modifiers & ~held; needed != 0; needed &= needed - 1) {
+      const KeyCode modifier = keymap_.ModifierKey(needed & -needed);
+      pressable = pressable && modifier != 0;
+      key.modifiers.push_back(modifier);
     }
-    alt_ = AltState::kUp;
-    return;
+    if (pressable) return key;
   }
-  if (numpadDigit && alt_ == AltState::kComposing) return;
-  SendVirtualKey(key, true);
+  return {spares_.Lend(keysym, trap_), true, {}};
 }
 
 void X11Keyboard::TypeCharacter(char32_t c, bool up) {
-  if (!up) characterCode_ = SpareKeycodeFor(KeysymOfCharacter(c));
-  if (characterCode_ == 0) return;
-  XTestFakeKeyEvent(display_.get(), characterCode_, up ? False : True, CurrentTime);
-  Flush();
+  if (!up) {
+    if (character_.code != 0) TypeCharacter(0, true);
+    character_ = KeyForCharacter(KeysymOfCharacter(c));
+    if (character_.code == 0) return;
+    for (KeyCode modifier : character_.modifiers)
+      Press(modifier, false);
+    Press(character_.code, false);
+  } else {
+    if (character_.code == 0) return;
+    Press(character_.code, true);
+    for (auto modifier = character_.modifiers.rbegin(); modifier != character_.modifiers.rend();
+         ++modifier) {
+      Press(*modifier, true);
+    }
+    if (character_.spare) spares_.Released(character_.code);
+    character_ = {};
+  }
+  XFlush(display_.get());
 }
 
 void X11Keyboard::Unicode(char16_t unit, bool up) {
-  if (alt_ == AltState::kPending || alt_ == AltState::kComposing) {
-    altDigits_.clear();
-    SendPendingAlt();
-  }
+  if (Stopped()) return;
   if (unit >= 0xD800 && unit <= 0xDBFF) {  // the first half of a pair waits
     if (!up) highSurrogate_ = unit;
     return;
@@ -349,19 +292,19 @@ void X11Keyboard::Unicode(char16_t unit, bool up) {
 }
 
 void X11Keyboard::Pause(std::int32_t milliseconds) {
-  Flush();
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-std::u16string X11Keyboard::ForegroundTitle() {
-  if (auto title = ForegroundTitleOverride()) return *title;
-  const auto titles = X11ForegroundWindowTitles(display_.get());
-  return titles.empty() ? std::u16string() : titles.front();
+  XFlush(display_.get());
+  if (milliseconds <= 0) return;
+  const std::chrono::milliseconds time(milliseconds);
+  if (stop_ != nullptr) {
+    stop_->WaitFor(time);
+  } else {
+    std::this_thread::sleep_for(time);
+  }
 }
 
 }  // namespace
 
-std::unique_ptr<KeyboardSink> OpenX11Keyboard(std::string& error) {
+std::unique_ptr<KeyboardSink> OpenX11Keyboard(std::string& error, const StopSignal* stop) {
   DisplayPtr display(XOpenDisplay(nullptr));
   if (!display) {
     const char* name = std::getenv("DISPLAY");
@@ -381,7 +324,7 @@ std::unique_ptr<KeyboardSink> OpenX11Keyboard(std::string& error) {
     error = "the X display has no XKB extension";
     return nullptr;
   }
-  return std::make_unique<X11Keyboard>(std::move(display));
+  return std::make_unique<X11Keyboard>(std::move(display), event, stop);
 }
 
 }  // namespace korvane::platform

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <string>
 
 namespace korvane::platform {
 
@@ -12,8 +13,12 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
-// Collects X errors instead of letting Xlib end the process: windows may
-// vanish while we look at them, and the server may refuse a request.
+// Collects the X errors of one display connection instead of letting Xlib
+// end the process: windows may vanish while we look at them, and the server
+// may refuse a request. Xlib has one error handler per process; it hands
+// each error to the innermost trap of the error's display, so traps on
+// different displays (and threads) never see each other's errors. Errors of
+// a display without a trap go to the handler that was there before.
 class XErrorTrap {
  public:
   explicit XErrorTrap(Display* display);
@@ -21,12 +26,15 @@ class XErrorTrap {
   XErrorTrap(const XErrorTrap&) = delete;
   XErrorTrap& operator=(const XErrorTrap&) = delete;
 
-  // Whether an error arrived since the trap was set (syncs first).
-  bool ErrorSeen();
+  // Syncs and tells whether an error arrived since the trap was set or last
+  // asked; `what` is then the first such error in words, for the log.
+  bool ErrorSeen(std::string* what = nullptr);
 
  private:
+  friend struct XErrorTraps;
   Display* display_;
-  XErrorHandler previous_;
+  int errors_ = 0;
+  XErrorEvent first_{};
 };
 
 }  // namespace korvane::platform

@@ -1,18 +1,18 @@
 // korvane-cli keys: a key script through the key-script player, printed as
 // the events it would send, or typed for real with --type.
-#include <stdlib.h>
-
 #include <iostream>
+#include <memory>
 #include <type_traits>
 
 #include "output/key_script_player.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
+#include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
-#include "platform/x11/x11_keyboard.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/input.hpp"
+#include "shell/cli/interrupts.hpp"
 #include "shell/cli/json_line.hpp"
 
 namespace korvane::cli {
@@ -45,31 +45,37 @@ int RunKeys(const std::vector<std::string>& args) {
     std::cerr << kUsage << '\n';
     return kExitUsage;
   }
-  if (parsed->values.contains("--title")) {
-    setenv(platform::kForegroundTitleVariable, parsed->Value("--title").c_str(), 1);
-  }
   std::string error;
   const auto script = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
   if (!script) {
     std::cerr << "korvane-cli keys: " << error << '\n';
     return kExitFailed;
   }
+  const std::unique_ptr<platform::ForegroundWindow> window =
+      parsed->values.contains("--title") ? std::make_unique<platform::FixedForegroundWindow>(
+                                               platform::Utf8ToUtf16(parsed->Value("--title")))
+                                         : platform::OpenForegroundWindow();
 
   if (parsed->Has("--type")) {
-    const auto keyboard = platform::OpenX11Keyboard(error);
+    platform::StopSignal stop;
+    const InterruptWaiter interrupts([&stop] { stop.Request(); });
+    const auto keyboard = platform::OpenKeyboard(error, &stop);
     if (!keyboard) {
       std::cerr << "korvane-cli keys: " << error << '\n';
       return kExitFailed;
     }
-    KeyScriptPlayer player(*keyboard);
+    KeyScriptPlayer player(*keyboard, *window);
     player.m_script = platform::Utf8ToUtf16(*script);
     player.Run();
+    if (interrupts.Interrupted()) {
+      std::cerr << "korvane-cli keys: interrupted; the keyboard is as it was\n";
+      return kExitFailed;
+    }
     return kExitDone;
   }
 
-  const auto titles = platform::ForegroundWindowTitles();
-  platform::RecordingKeyboard recorder(titles.empty() ? u"" : titles.front());
-  KeyScriptPlayer player(recorder);
+  platform::RecordingKeyboard recorder;
+  KeyScriptPlayer player(recorder, *window);
   player.m_script = platform::Utf8ToUtf16(*script);
   player.Run();
   for (const platform::RecordedEvent& event : recorder.events) {

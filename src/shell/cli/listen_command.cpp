@@ -12,11 +12,12 @@
 #include "device/reader_link.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/clock.hpp"
+#include "platform/common/foreground_window.hpp"
 #include "platform/common/interrupts.hpp"
 #include "platform/common/log.hpp"
 #include "platform/common/recording_keyboard.hpp"
+#include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
-#include "platform/x11/x11_keyboard.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
@@ -95,15 +96,20 @@ int RunListen(const std::vector<std::string>& args) {
   }
   // An interrupt, or an output that has gone, ends the listening in order:
   // never in the middle of a document, and nothing the reader has sent is
-  // lost.
+  // lost. An interrupt also cuts a typing run short, which puts the
+  // keyboard back.
   std::atomic<bool> stop{false};
+  platform::StopSignal stopTyping;
   StatusQueue queue;
   const auto requestStop = [&stop, &queue] {
     stop = true;
     queue.Wake();
   };
   platform::IgnoreBrokenPipes();
-  const auto interrupts = platform::WatchInterrupts(requestStop);
+  const auto interrupts = platform::WatchInterrupts([&] {
+    stopTyping.Request();
+    requestStop();
+  });
   if (!interrupts) {
     std::cerr << "korvane-cli listen: interrupts cannot be taken\n";
     return kExitFailed;
@@ -118,20 +124,23 @@ int RunListen(const std::vector<std::string>& args) {
 
   std::string error;
   std::unique_ptr<platform::KeyboardSink> keyboard;
+  std::unique_ptr<platform::ForegroundWindow> window;
   if (parsed->Has("--type")) {
-    keyboard = platform::OpenX11Keyboard(error);
+    keyboard = platform::OpenKeyboard(error, &stopTyping);
     if (!keyboard) {
       std::cerr << "korvane-cli listen: " << error << '\n';
       return kExitFailed;
     }
+    window = platform::OpenForegroundWindow();
   } else {
     keyboard = std::make_unique<platform::RecordingKeyboard>();
+    window = std::make_unique<platform::FixedForegroundWindow>(u"");
   }
 
   LinePrinter printer(requestStop);
   platform::StreamDesktop desktop(std::cerr);
   ListenOwner owner(queue, settings, desktop, workdir);
-  Serial_read reading(*keyboard);
+  Serial_read reading(*keyboard, *window);
   reading.SetMainWnd(&owner);
   reading.m_indices = folder.indices;
   reading.m_typeText = parsed->Has("--type");
@@ -166,9 +175,10 @@ int RunListen(const std::vector<std::string>& args) {
               << ToJsonLine(platform::Utf16ToUtf8(unfinished)) << '\n';
   }
   // Statuses still held back by a delay are shown before leaving.
-  const tSettings last = settings.Copy();
-  while (const auto code = queue.ShowNext(last.showpopup, last.comport, display))
-    printer.Print({{"status", *code}});
+  while (!queue.Empty()) {
+    queue.ReleaseHold();
+    showDue();
+  }
   // A pipe whose reader has gone is the end its reader chose, as for
   // `yes | head`; any other failure to write is one.
   if (const int failure = printer.Failure(); failure != 0 && failure != EPIPE) {

@@ -1,8 +1,6 @@
 // korvane-cli render: one reader message through a template, the options
 // file and the formatter component, as a delivery renders it; with
 // --workdir, the whole delivery of that read through a program folder.
-#include <stdlib.h>
-
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -11,13 +9,14 @@
 #include "platform/common/ansi_code_page.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
+#include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
-#include "platform/x11/x11_keyboard.hpp"
 #include "recognition/message_recognition.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
 #include "shell/cli/input.hpp"
+#include "shell/cli/interrupts.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
 
@@ -56,6 +55,18 @@ bool ValidUsage(const Arguments& args) {
   return byTemplate ? !folderOnly : !templateOnly;
 }
 
+// Makes a window service the one the formatter component asks, for as long
+// as it lives.
+class SystemForegroundWindow {
+ public:
+  explicit SystemForegroundWindow(platform::ForegroundWindow& window) {
+    platform::SetSystemForegroundWindow(&window);
+  }
+  ~SystemForegroundWindow() { platform::SetSystemForegroundWindow(nullptr); }
+  SystemForegroundWindow(const SystemForegroundWindow&) = delete;
+  SystemForegroundWindow& operator=(const SystemForegroundWindow&) = delete;
+};
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
@@ -75,9 +86,13 @@ int RunRender(const std::vector<std::string>& args) {
       return kExitUsage;
     }
   }
-  if (parsed->values.contains("--title")) {
-    setenv(platform::kForegroundTitleVariable, parsed->Value("--title").c_str(), 1);
-  }
+  // The window in front, for the formatter's template sections and the
+  // key player's window sections: named by --title, else the desktop's.
+  const std::unique_ptr<platform::ForegroundWindow> window =
+      parsed->values.contains("--title") ? std::make_unique<platform::FixedForegroundWindow>(
+                                               platform::Utf8ToUtf16(parsed->Value("--title")))
+                                         : platform::OpenForegroundWindow();
+  const SystemForegroundWindow systemWindow(*window);
 
   std::string error;
   const auto input = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
@@ -109,6 +124,8 @@ int RunRender(const std::vector<std::string>& args) {
   platform::StreamDesktop desktop(std::cerr);
   Rendering rendering;
   Json deliveries = Json::array();
+  platform::StopSignal stop;
+  std::optional<InterruptWaiter> interrupts;
 
   if (templateBytes) {
     rendering =
@@ -116,7 +133,8 @@ int RunRender(const std::vector<std::string>& args) {
   } else {
     std::unique_ptr<platform::KeyboardSink> keyboard;
     if (parsed->Has("--type")) {
-      keyboard = platform::OpenX11Keyboard(error);
+      interrupts.emplace([&stop] { stop.Request(); });
+      keyboard = platform::OpenKeyboard(error, &stop);
       if (!keyboard) {
         std::cerr << "korvane-cli render: " << error << '\n';
         return kExitFailed;
@@ -126,7 +144,7 @@ int RunRender(const std::vector<std::string>& args) {
     }
     SettingsRecord record;
     record.Store(settings);
-    KeyScriptPlayer player(*keyboard);
+    KeyScriptPlayer player(*keyboard, *window);
     const std::int32_t chosenTab = ChosenTabIndex(settings);
     std::optional<Rendering> chosenRendering;
     DeliveryContext context(record, desktop, player, folder.indices, workdir);
@@ -156,6 +174,11 @@ int RunRender(const std::vector<std::string>& args) {
       {"text", platform::Utf16ToUtf8(rendering.text)},
   };
   if (!templateBytes) result["deliveries"] = std::move(deliveries);
+  if (interrupts && interrupts->Interrupted()) {
+    PrintJsonLine(std::cout, result);
+    std::cerr << "korvane-cli render: typing interrupted; the keyboard is as it was\n";
+    return kExitFailed;
+  }
 
   PrintJsonLine(std::cout, result);
   std::cout.flush();
