@@ -1,11 +1,37 @@
 #include "device/reader_link.hpp"
 
+#include <vector>
+
 #include "device/status_code.hpp"
+#include "platform/common/log.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 
 namespace {
+
 constexpr std::uint32_t kChunkSize = 100;  // one port read
+
+// A reader's text on one log line: its line breaks written out.
+std::string OnOneLine(std::u16string_view text) {
+  std::u16string line(text);
+  platform::ReplaceAll(line, u"\r", u"\\r");
+  platform::ReplaceAll(line, u"\n", u"\\n");
+  return platform::Utf16ToUtf8(line);
+}
+
+// Runs `work`; whatever it throws goes no further than the log, as `what`.
+template <typename Work>
+void Contained(std::string_view what, Work&& work) {
+  try {
+    work();
+  } catch (const std::exception& error) {
+    platform::Log(platform::LogLevel::kError, std::string(what) + ": " + error.what());
+  } catch (...) {
+    platform::Log(platform::LogLevel::kError, what);
+  }
+}
+
 }  // namespace
 
 ReaderLink::ReaderLink(ReaderPort& port, MessageHandler onMessage, ReaderLinkOwner owner)
@@ -56,42 +82,91 @@ void ReaderLink::WaitForRequest(std::chrono::milliseconds timeout) {
 void ReaderLink::PollLoop() {
   char buffer[kChunkSize + 1];
   while (!stop_) {
-    if (m_bReaderRun == 0) {
-      WaitForRequest(std::chrono::milliseconds(1000));
-      continue;
-    }
+    // Nothing may end the worker: the link would be deaf until restarted.
     bool worked = false;
-    if (!port_.IsOpen() && m_bReaderConnect == 1) {
-      DCB settings;
-      {
-        std::lock_guard lock(mutex_);
-        settings = m_readerDcb;
-      }
-      if (port_.Open(settings, owner_.portName()) == 1) {
-        owner_.pushStatus(kStatusReady, 0);
-      } else {
-        m_bReaderRun = 0;
-      }
-      worked = true;
-    } else if (m_bReaderConnect == 1) {
-      // The read's time-out paces the loop while the link reads.
-      std::uint32_t received = 0;
-      if (port_.Read(buffer, kChunkSize, received) == 0) {
-        m_bReaderRun = 0;
-      } else if (received > 0) {
-        FrameChunk(std::string_view(buffer, received), message_, onMessage_);
-      }
-      worked = true;
-    }
-    if (m_bReaderClose == 1 && port_.Close() == 1) {
-      owner_.pushStatus(kStatusPortNotOpen, 0);
-      m_bReaderClose = 0;
-      worked = true;
-    }
-    // Nothing to open, read or close: wait for a request instead of
-    // spinning.
+    Contained("the reader link recovers from a failure", [&] { worked = Pass(buffer); });
+    // Idle, or nothing to open, read or close: wait for a request instead
+    // of spinning.
     if (!worked) WaitForRequest(std::chrono::milliseconds(1000));
   }
+  if (drain_) Contained("the reader link could not finish reading", [&] { DrainPort(buffer); });
+}
+
+bool ReaderLink::Pass(char* buffer) {
+  if (m_bReaderRun == 0) return false;
+  bool worked = false;
+  if (!port_.IsOpen() && m_bReaderConnect == 1) {
+    DCB settings;
+    {
+      std::lock_guard lock(mutex_);
+      settings = m_readerDcb;
+    }
+    if (port_.Open(settings, owner_.portName()) == 1) {
+      owner_.pushStatus(kStatusReady, 0);
+    } else {
+      m_bReaderRun = 0;
+    }
+    worked = true;
+  } else if (m_bReaderConnect == 1) {
+    // The read's time-out paces the loop while the link reads.
+    std::uint32_t received = 0;
+    if (port_.Read(buffer, kChunkSize, received) == 0) {
+      m_bReaderRun = 0;
+    } else if (received > 0) {
+      FrameChunk(std::string_view(buffer, received), message_, deliver_);
+    }
+    worked = true;
+  }
+  if (m_bReaderClose == 1 && port_.Close() == 1) {
+    owner_.pushStatus(kStatusPortNotOpen, 0);
+    m_bReaderClose = 0;
+    worked = true;
+  }
+  return worked;
+}
+
+void ReaderLink::DrainPort(char* buffer) {
+  if (m_bReaderRun == 0 || m_bReaderConnect == 0 || !port_.IsOpen()) return;
+  // Everything is read first and delivered afterwards: what the reader
+  // sends while the deliveries run is new, and stays unread.
+  std::vector<std::u16string> completed;
+  const MessageHandler keep = [&completed](std::u16string_view message) {
+    completed.emplace_back(message);
+  };
+  const auto giveUp = std::chrono::steady_clock::now() + kDrainLimit;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    std::uint32_t received = 0;
+    if (port_.Read(buffer, kChunkSize, received) == 0) {
+      m_bReaderRun = 0;
+      break;
+    }
+    if (received == 0) break;  // quiet for a whole read
+    FrameChunk(std::string_view(buffer, received), message_, keep);
+  }
+  for (const std::u16string& message : completed)
+    Deliver(message);
+}
+
+void ReaderLink::Deliver(std::u16string_view message) {
+  Contained("a reader message is lost, its processing failed", [&] { onMessage_(message); });
+}
+
+std::u16string ReaderLink::Drain() {
+  drain_ = true;
+  stop_ = true;
+  if (m_bReaderRun == 1 && m_bReaderConnect == 1) {
+    platform::Log(platform::LogLevel::kInfo,
+                  "the reader link stops once what the reader has sent is delivered");
+  }
+  Stop();
+  // Line ends that follow a frame's ETX start no message worth a word.
+  if (message_.find_first_not_of(u"\r\n\t ") == std::u16string::npos) return u"";
+  const std::u16string unfinished = message_;
+  message_.clear();
+  platform::Log(platform::LogLevel::kWarning,
+                "the reader began a message and never ended it (no ETX); it is not delivered: " +
+                    OnOneLine(unfinished));
+  return unfinished;
 }
 
 }  // namespace korvane

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -40,8 +41,19 @@ class ReaderLink {
   void ConnectReader();
   // The port is to be closed.
   void DisconnectReader();
-  // Ends the worker; the original never stops it, a clean exit does.
+  // Ends the worker once the message being delivered is done (the original
+  // never stops it; a clean exit does). What the reader sent after it stays
+  // in the port.
   void Stop();
+  // Ends the worker without losing what the reader has sent: the message
+  // being delivered and the rest of its chunk are finished, then the port
+  // is read until it has been quiet for a whole read (about 0.3 s; at most
+  // kDrainLimit, so a reader that never falls silent cannot hold the exit
+  // up) and every message completed is delivered. Returns once the worker
+  // has ended, with what the reader sent of a message it never ended (no
+  // ETX): nothing delivers it, so the caller reports it. Empty when none.
+  std::u16string Drain();
+  static constexpr std::chrono::milliseconds kDrainLimit{2000};
 
   // True while the link waits for the next ConnectReader: before the first
   // one, and after a port that could not be opened or read.
@@ -49,12 +61,22 @@ class ReaderLink {
 
  private:
   void PollLoop();
+  // One pass of the loop; false when there was nothing to open, read or
+  // close.
+  bool Pass(char* buffer);
+  // Reads what the reader has already sent and delivers the messages it
+  // completes.
+  void DrainPort(char* buffer);
+  // Hands one message to the pipeline. Whatever goes wrong in there is
+  // logged and costs that message only: the link goes on with the next.
+  void Deliver(std::u16string_view message);
   // Waits up to `timeout` or until a request or Stop arrives.
   void WaitForRequest(std::chrono::milliseconds timeout);
   void Wake();
 
   ReaderPort& port_;
   MessageHandler onMessage_;
+  const MessageHandler deliver_ = [this](std::u16string_view message) { Deliver(message); };
   ReaderLinkOwner owner_;
   // The message under assembly; one may arrive over several chunks. Only
   // the worker touches it.
@@ -70,6 +92,7 @@ class ReaderLink {
   bool requested_ = false;
   DCB m_readerDcb;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> drain_{false};
   std::thread m_pSerialThread;
   std::once_flag started_;
 };

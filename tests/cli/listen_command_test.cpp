@@ -1,14 +1,20 @@
 // End to end: reader-sim plays a document reader on a pseudo-terminal,
 // korvane-cli listen reads it, checks the documents and delivers them
 // through a program folder's tabs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
+#include "config/settings_file.hpp"
+#include "platform/posix/pseudo_terminal.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
 #include "support/settings_fixtures.hpp"
@@ -140,6 +146,180 @@ TEST(ListenCommand, AFailedWriteIsReportedAndListeningGoesOn) {
   EXPECT_EQ(test::ReadFileBytes(workdir / "guests.txt"), full);
   EXPECT_EQ(test::ReadFileBytes(workdir / "log_0.txt"), "ERIKSSON\r\n");
   EXPECT_EQ(test::ReadFileBytes(workdir / "log_1.txt"), "IVANOVA\r\n");
+}
+
+std::string Frame(const std::string& line1, const std::string& line2) {
+  return "\x02" + line1 + "\r" + line2 + "\x03";
+}
+
+const std::string kEriksson = Frame("P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
+                                    "L898902C36UTO7408122F1204159ZE184226B<<<<<10");
+const std::string kIvanova =
+    Frame("IDBGR6401234569<<<<<<<<<<<<<<<",
+          "9204122F3102282BGR9204125678<4\rIVANOVA<<MARIA<<<<<<<<<<<<<<<<");
+const std::string kSmith = Frame("P<UTOSMITH<<JOHN<<<<<<<<<<<<<<<<<<<<<<<<<<<<",
+                                 "L898902C36UTO7408122F1204159ZE184226B<<<<<10");
+
+// A delivery that takes as long as the test wants: the file is a fifo, and
+// its writer waits in open() until the test opens it for reading.
+class SlowFile {
+ public:
+  explicit SlowFile(std::filesystem::path path) : path_(std::move(path)) {
+    EXPECT_EQ(mkfifo(path_.c_str(), 0644), 0);
+  }
+  // A test that ends early still lets the writer go.
+  ~SlowFile() { ReleaseAndRead(); }
+  SlowFile(const SlowFile&) = delete;
+  SlowFile& operator=(const SlowFile&) = delete;
+
+  // Lets the writer go and returns what it wrote, once it has closed the
+  // file (or after 10 s).
+  std::string ReleaseAndRead() {
+    if (released_) return text_;
+    released_ = true;
+    // Not blocking: the writer may come now or later.
+    const int fd = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    char buffer[256];
+    for (int i = 0; fd >= 0 && i < 1000; ++i) {
+      pollfd ready{fd, POLLIN, 0};
+      poll(&ready, 1, 10);
+      const ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n > 0) text_.append(buffer, static_cast<size_t>(n));
+      if (n == 0 && !text_.empty()) break;  // written and closed
+    }
+    if (fd >= 0) close(fd);
+    return text_;
+  }
+
+ private:
+  std::filesystem::path path_;
+  bool released_ = false;
+  std::string text_;
+};
+
+// A program folder whose documents are delivered by tab 0 into guests.txt
+// and by a save-always tab into a file named after the family name; the
+// folder's files are rendered by the formatter of the build.
+class ListenStop : public ::testing::Test {
+ protected:
+  ListenStop() {
+    std::filesystem::create_directories(workdir_);
+    SaveSettings file;
+    file.SetPath(workdir_ / "Settings.dat");
+    file.SetSettings(test::SettingsWithTabs(
+        {test::MakeTab(u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests.txt"),
+         test::MakeTab(u"<FAM> <DOB dd.mm.yyyy>{ENTER}", kSaveAlways, u"<FAM>.txt"),
+         test::MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"log.txt")}));
+    EXPECT_TRUE(file.Write());
+    std::string error;
+    EXPECT_TRUE(reader_.Open(error)) << error;
+  }
+
+  std::vector<std::string> ListenArgs() {
+    return {"listen", "--verbose", "--workdir", workdir_.string(), "--port", reader_.DevicePath()};
+  }
+
+  test::FormatterFolder component_;
+  test::TempDir dir_;
+  std::filesystem::path workdir_ = dir_ / "program";
+  platform::PseudoTerminal reader_;
+};
+
+// An interrupt while a document is being delivered: that document is
+// finished, and what the reader had sent meanwhile is read and delivered
+// before the program ends; a frame the reader never ended is reported.
+TEST_F(ListenStop, AnInterruptLosesNothingTheReaderSent) {
+  test::ChildProcess listen(test::BuiltProgram("korvane-cli"), ListenArgs(),
+                            test::ChildStreams{.out = (dir_ / "listen.out").string(),
+                                               .err = (dir_ / "listen.err").string(),
+                                               .outFd = -1});
+  // After the program, so that it lets the program go first should the
+  // test end early.
+  SlowFile slow(workdir_ / "ERIKSSON.txt");
+  ASSERT_TRUE(reader_.WaitUntilRaw(std::chrono::seconds(10)));
+  reader_.Write(kEriksson);
+  // The first tab has written its file: the second one waits on the fifo.
+  WaitForFile(dir_ / "listen.out",
+              [](const std::string& t) { return t.find("guests.txt") != std::string::npos; });
+  // A failed read among them leaves a status held back by its delay.
+  reader_.Write(kIvanova + kSmith + "\x02*\x03" + "\x02P<UTOBROKEN<<");
+  listen.Signal(SIGTERM);
+  const std::string stopping = WaitForFile(dir_ / "listen.err", [](const std::string& t) {
+    return t.find("stops once what the reader has sent is delivered") != std::string::npos;
+  });
+  EXPECT_NE(stopping.find("stops once"), std::string::npos) << stopping;
+  EXPECT_EQ(slow.ReleaseAndRead(), "ERIKSSON 12.08.1974\r\n");
+  EXPECT_EQ(listen.Wait(), 0);
+
+  EXPECT_EQ(test::ReadFileBytes(workdir_ / "guests.txt"),
+            "ERIKSSON\tANNA\r\nIVANOVA\tMARIA\r\nSMITH\tJOHN\r\n");
+  EXPECT_EQ(test::ReadFileBytes(workdir_ / "log.txt"), "ERIKSSON\r\nIVANOVA\r\nSMITH\r\n");
+  std::vector<int> statuses;
+  size_t deliveries = 0;
+  for (const auto& line : JsonLines(test::ReadFileBytes(dir_ / "listen.out"))) {
+    if (line.contains("status")) statuses.push_back(line["status"]);
+    if (line.contains("delivery")) ++deliveries;
+  }
+  EXPECT_EQ(deliveries, 9u);
+  EXPECT_EQ(statuses, (std::vector<int>{0, 0, 9, 9, 9, 3, 0}));
+  const std::string err = test::ReadFileBytes(dir_ / "listen.err");
+  EXPECT_NE(err.find("korvane-cli listen: the reader began a message and never ended it (no ETX); "
+                     "it is not delivered: \"P<UTOBROKEN<<\""),
+            std::string::npos)
+      << err;
+}
+
+// Reads `fd` until `done` holds for what came (or 10 s, or its end).
+std::string ReadPipeUntil(int fd, const std::function<bool(const std::string&)>& done) {
+  std::string text;
+  char buffer[4096];
+  for (int i = 0; i < 1000 && !done(text); ++i) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 10) <= 0) continue;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+// `korvane-cli listen | head`: once head has gone, the document being
+// delivered still gets all its files, and so does what the reader had sent;
+// then the program ends as a pipeline's writer should, without a signal.
+TEST_F(ListenStop, AClosedOutputEndsTheProgramBetweenDocuments) {
+  int out[2];
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  test::ChildProcess listen(
+      test::BuiltProgram("korvane-cli"), ListenArgs(),
+      test::ChildStreams{.out = "", .err = (dir_ / "listen.err").string(), .outFd = out[1]});
+  // After the program, so that it lets the program go first should the
+  // test end early.
+  SlowFile slow(workdir_ / "ERIKSSON.txt");
+  close(out[1]);
+  ASSERT_TRUE(reader_.WaitUntilRaw(std::chrono::seconds(10)));
+  reader_.Write(kEriksson);
+  const std::string head = ReadPipeUntil(
+      out[0], [](const std::string& t) { return t.find("guests.txt") != std::string::npos; });
+  ASSERT_NE(head.find("guests.txt"), std::string::npos) << head;
+  reader_.Write(kIvanova);
+  close(out[0]);
+  EXPECT_EQ(slow.ReleaseAndRead(), "ERIKSSON 12.08.1974\r\n");
+  EXPECT_EQ(listen.Wait(), 0);
+  EXPECT_EQ(test::ReadFileBytes(workdir_ / "log.txt"), "ERIKSSON\r\nIVANOVA\r\n");
+  EXPECT_EQ(test::ReadFileBytes(workdir_ / "guests.txt"), "ERIKSSON\tANNA\r\nIVANOVA\tMARIA\r\n");
+  EXPECT_NE(test::ReadFileBytes(dir_ / "listen.err").find("standard output cannot be written"),
+            std::string::npos);
+}
+
+// Output that fails for another reason than a reader gone is a failure.
+TEST_F(ListenStop, AnOutputThatCannotBeWrittenIsAFailure) {
+  test::ChildProcess listen(
+      test::BuiltProgram("korvane-cli"), ListenArgs(),
+      test::ChildStreams{.out = "/dev/full", .err = (dir_ / "listen.err").string(), .outFd = -1});
+  EXPECT_EQ(listen.Wait(), 1);
+  EXPECT_NE(test::ReadFileBytes(dir_ / "listen.err")
+                .find("korvane-cli listen: cannot write the output: No space left on device"),
+            std::string::npos);
 }
 
 TEST(ListenCommand, BadUsage) {

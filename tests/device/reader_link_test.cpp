@@ -7,12 +7,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <future>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "platform/common/text.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
 #include "support/recording_desktop.hpp"
+#include "support/recording_log.hpp"
 
 namespace korvane {
 namespace {
@@ -34,7 +37,9 @@ class LinkFixture : public ::testing::Test {
       link_ = std::make_unique<ReaderLink>(
           port_,
           [this](std::u16string_view message) {
-            Record(messages_, platform::Utf16ToUtf8(message));
+            const std::string text = platform::Utf16ToUtf8(message);
+            Record(messages_, text);
+            if (handle_) handle_(text);
           },
           ReaderLinkOwner{[this](std::int32_t code, std::int32_t) { Record(statuses_, code); },
                           [this] { return portName_; }});
@@ -69,6 +74,8 @@ class LinkFixture : public ::testing::Test {
   std::condition_variable changed_;
   std::vector<std::int32_t> statuses_;
   std::vector<std::string> messages_;
+  // What the pipeline does with a message after it has been recorded.
+  std::function<void(const std::string&)> handle_;
   std::unique_ptr<ReaderLink> link_;
 };
 
@@ -134,6 +141,91 @@ TEST_F(LinkFixture, AVanishedPortStopsTheLinkWithoutSpinning) {
   for (int i = 0; i < 400 && MessageCount() < 2; ++i)
     std::this_thread::sleep_for(5ms);
   EXPECT_EQ(MessageCount(), 2u);
+}
+
+std::string Framed(const std::string& text) {
+  return "\x02" + text + "\x03";
+}
+
+// Polls `done` up to 10 s.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000 && !done(); ++i)
+    std::this_thread::sleep_for(5ms);
+  return done();
+}
+
+// A document that fails in the pipeline (memory, a file system) is lost
+// alone: the worker lives on, with the rest of its chunk and later reads.
+TEST_F(LinkFixture, AFailureInThePipelineCostsOnlyItsOwnMessage) {
+  test::RecordingLog log;
+  handle_ = [](const std::string& message) {
+    if (message == "A") throw std::bad_alloc();
+    if (message == "B") {
+      throw std::filesystem::filesystem_error("cannot write",
+                                              std::make_error_code(std::errc::no_space_on_device));
+    }
+  };
+  Link().ConnectReader();
+  ASSERT_EQ(WaitFor(statuses_, 1).size(), 1u);
+  ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
+  terminal_.Write(Framed("A") + Framed("B") + Framed("C"));
+  ASSERT_EQ(WaitFor(messages_, 3), (std::vector<std::string>{"A", "B", "C"}));
+  terminal_.Write(Framed("D"));
+  EXPECT_EQ(WaitFor(messages_, 4), (std::vector<std::string>{"A", "B", "C", "D"}));
+  const auto lines = log.lines();
+  ASSERT_EQ(lines.size(), 2u) << log.text();
+  EXPECT_NE(lines[0].find("error: a reader message is lost, its processing failed: std::bad_alloc"),
+            std::string::npos)
+      << lines[0];
+  EXPECT_NE(lines[1].find("cannot write"), std::string::npos) << lines[1];
+}
+
+// Stopping in order while a document is being delivered: what the reader
+// sent meanwhile waits in the port, and is read and delivered before the
+// worker ends; a frame never ended is handed back, not delivered.
+TEST_F(LinkFixture, DrainingDeliversWhatTheReaderSentDuringADelivery) {
+  test::RecordingLog log;
+  std::promise<void> gate;
+  std::shared_future<void> opened = gate.get_future().share();
+  handle_ = [opened](const std::string& message) {
+    if (message == "A") opened.wait();
+  };
+  Link().ConnectReader();
+  ASSERT_EQ(WaitFor(statuses_, 1).size(), 1u);
+  ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
+  terminal_.Write(Framed("A"));
+  ASSERT_EQ(WaitFor(messages_, 1).size(), 1u);  // A is being delivered
+  terminal_.Write(Framed("B") + "\r\n" + Framed("C") + "\x02" + "D, never ended");
+  auto drained = std::async(std::launch::async, [this] { return Link().Drain(); });
+  ASSERT_TRUE(Eventually([&] { return log.text().find("stops once") != std::string::npos; }));
+  gate.set_value();
+
+  EXPECT_EQ(drained.get(), u"D, never ended");
+  EXPECT_EQ(messages_, (std::vector<std::string>{"A", "B", "\r\nC"}));
+  EXPECT_NE(log.text().find("warning: the reader began a message and never ended it (no ETX); it "
+                            "is not delivered: D, never ended"),
+            std::string::npos)
+      << log.text();
+}
+
+// A reader that never falls silent cannot hold the end up for ever.
+TEST_F(LinkFixture, ADrainEndsEvenWhenTheReaderNeverFallsSilent) {
+  Link().ConnectReader();
+  ASSERT_EQ(WaitFor(statuses_, 1).size(), 1u);
+  ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
+  std::atomic<bool> ended{false};
+  std::thread chatter([&] {
+    terminal_.Write("\x02");
+    while (!ended) {
+      terminal_.Write("x");
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  const std::u16string unfinished = Link().Drain();
+  ended = true;
+  chatter.join();
+  EXPECT_FALSE(unfinished.empty());
+  EXPECT_EQ(unfinished.find_first_not_of(u'x'), std::u16string::npos);
 }
 
 size_t OpenDescriptors() {

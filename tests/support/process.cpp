@@ -28,14 +28,20 @@ std::string BuiltProgram(const std::string& name) {
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                           const std::string& output) {
+                           const ChildStreams& streams) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    if (!output.empty()) {
-      const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) dup2(fd, 1);
-    }
+    // A broken pipe ends a program unless it says otherwise, as from a shell.
+    signal(SIGPIPE, SIG_DFL);
+    const auto into = [](const std::string& file, int stream) {
+      if (file.empty()) return;
+      const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) dup2(fd, stream);
+    };
+    into(streams.out, 1);
+    into(streams.err, 2);
+    if (streams.outFd >= 0) dup2(streams.outFd, 1);
     Exec(program, args);
   }
 }

@@ -17,12 +17,24 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::string& input = "");
 
+// Where a child's output goes: into the named files, or standard output
+// into `outFd` (a pipe's write end the test holds); the test's own streams
+// otherwise.
+struct ChildStreams {
+  std::string out;
+  std::string err;
+  int outFd = -1;
+};
+
 // A program running beside the test; ended (SIGTERM) with the object.
 class ChildProcess {
  public:
   // Standard output goes to `output` when it is given.
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
-               const std::string& output = "");
+               const std::string& output = "")
+      : ChildProcess(program, args, ChildStreams{.out = output, .err = "", .outFd = -1}) {}
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const ChildStreams& streams);
   ~ChildProcess();
   void Signal(int signal);
   // The exit status; -1 when the process did not exit normally.

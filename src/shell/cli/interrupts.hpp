@@ -1,33 +1,27 @@
-// SIGINT and SIGTERM taken by a thread of their own while an object of this
-// class lives, so that work can end in an orderly way (a typing run puts
-// the keyboard back) instead of dying where it stands. Create it before any
-// other thread, so that they all inherit the blocked signals.
+// SIGINT and SIGTERM taken by the platform's interrupt watch while an object
+// of this class lives, so that work can end in an orderly way (a typing run
+// puts the keyboard back) instead of dying where it stands.
 #pragma once
 
-#include <signal.h>
-
-#include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
+
+#include "platform/common/interrupts.hpp"
 
 namespace korvane::cli {
 
 class InterruptWaiter {
  public:
-  // `onInterrupt` runs on the waiting thread, at most once.
-  explicit InterruptWaiter(std::function<void()> onInterrupt);
-  ~InterruptWaiter();
-  InterruptWaiter(const InterruptWaiter&) = delete;
-  InterruptWaiter& operator=(const InterruptWaiter&) = delete;
+  // `onInterrupt` runs on the watch's thread, at most once. Should the
+  // interrupts not be taken (the log says why), they end the process as
+  // before.
+  explicit InterruptWaiter(std::function<void()> onInterrupt)
+      : watch_(platform::WatchInterrupts(std::move(onInterrupt))) {}
 
-  bool Interrupted() const { return interrupted_; }
+  bool Interrupted() const { return watch_ && watch_->Interrupted(); }
 
  private:
-  sigset_t signals_;
-  sigset_t previous_;
-  std::atomic<bool> finished_{false};
-  std::atomic<bool> interrupted_{false};
-  std::thread waiter_;
+  std::unique_ptr<platform::InterruptWatch> watch_;
 };
 
 }  // namespace korvane::cli

@@ -3,6 +3,8 @@
 // settings, as the program does; each status shown and each delivery is
 // printed as one JSON line.
 #include <atomic>
+#include <cerrno>
+#include <functional>
 #include <iostream>
 #include <mutex>
 
@@ -11,13 +13,14 @@
 #include "device/status_code.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/foreground_window.hpp"
+#include "platform/common/interrupts.hpp"
+#include "platform/common/log.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
 #include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
-#include "shell/cli/interrupts.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
 #include "shell/status_queue.hpp"
@@ -27,17 +30,39 @@ namespace {
 
 constexpr char kUsage[] = "usage: korvane-cli listen [--workdir DIR] [--port NAME] [--type]";
 
-// Lines from two threads, never interleaved.
+// Lines from two threads, never interleaved. The first line that cannot
+// be written (the reader of a pipe gone, as with `listen | head`) is noticed:
+// nothing more is printed, and `onFailure` asks for the orderly stop, so
+// that the document being delivered still gets all its files.
 class LinePrinter {
  public:
+  explicit LinePrinter(std::function<void()> onFailure) : onFailure_(std::move(onFailure)) {}
+
   void Print(const Json& line) {
     std::lock_guard lock(mutex_);
+    if (failure_ != 0) return;
+    errno = 0;
     PrintJsonLine(std::cout, line);
     std::cout.flush();
+    if (std::cout) return;
+    failure_ = errno != 0 ? errno : EIO;
+    platform::Log(platform::LogLevel::kInfo, "standard output cannot be written (" +
+                                                 platform::ErrnoText(failure_) +
+                                                 "): stopping in order");
+    onFailure_();
+  }
+
+  // 0 while every line got out; else the system's error of the write that
+  // failed.
+  int Failure() {
+    std::lock_guard lock(mutex_);
+    return failure_;
   }
 
  private:
+  std::function<void()> onFailure_;
   std::mutex mutex_;
+  int failure_ = 0;
 };
 
 // The main window's part for the reading object: the status queue, the
@@ -69,16 +94,26 @@ int RunListen(const std::vector<std::string>& args) {
     std::cerr << kUsage << '\n';
     return kExitUsage;
   }
-  // Interrupts end the listening in an orderly way, a typing run too: they
-  // are taken by a thread of their own, never by the reader's thread.
+  // An interrupt, or an output that has gone, ends the listening in order:
+  // never in the middle of a document, and nothing the reader has sent is
+  // lost. An interrupt also cuts a typing run short, which puts the
+  // keyboard back.
   std::atomic<bool> stop{false};
   platform::StopSignal stopTyping;
   StatusQueue queue;
-  const InterruptWaiter interrupts([&] {
+  const auto requestStop = [&stop, &queue] {
     stop = true;
-    stopTyping.Request();
     queue.Wake();
+  };
+  platform::IgnoreBrokenPipes();
+  const auto interrupts = platform::WatchInterrupts([&] {
+    stopTyping.Request();
+    requestStop();
   });
+  if (!interrupts) {
+    std::cerr << "korvane-cli listen: interrupts cannot be taken\n";
+    return kExitFailed;
+  }
 
   const std::filesystem::path workdir = parsed->Value("--workdir", ".");
   ProgramFolder folder = LoadProgramFolder(workdir);
@@ -102,7 +137,7 @@ int RunListen(const std::vector<std::string>& args) {
     window = std::make_unique<platform::FixedForegroundWindow>(u"");
   }
 
-  LinePrinter printer;
+  LinePrinter printer(requestStop);
   platform::StreamDesktop desktop(std::cerr);
   ListenOwner owner(queue, settings, desktop, workdir);
   Serial_read reading(*keyboard, *window);
@@ -133,11 +168,23 @@ int RunListen(const std::vector<std::string>& args) {
     showDue();
     queue.WaitForStatus(platform::TickCount(), std::chrono::seconds(1));
   }
-  link.Stop();
+  const std::u16string unfinished = link.Drain();
+  if (!unfinished.empty()) {
+    std::cerr << "korvane-cli listen: the reader began a message and never ended it (no ETX); "
+                 "it is not delivered: "
+              << ToJsonLine(platform::Utf16ToUtf8(unfinished)) << '\n';
+  }
   // Statuses still held back by a delay are shown before leaving.
   while (!queue.Empty()) {
     queue.ReleaseHold();
     showDue();
+  }
+  // A pipe whose reader has gone is the end its reader chose, as for
+  // `yes | head`; any other failure to write is one.
+  if (const int failure = printer.Failure(); failure != 0 && failure != EPIPE) {
+    std::cerr << "korvane-cli listen: cannot write the output: " << platform::ErrnoText(failure)
+              << '\n';
+    return kExitFailed;
   }
   return kExitDone;
 }
