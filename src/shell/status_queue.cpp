@@ -134,6 +134,11 @@ void StatusQueue::WaitForStatus(std::int32_t now, std::chrono::milliseconds limi
   woken_ = false;
 }
 
+void StatusQueue::ReleaseHold() {
+  std::lock_guard lock(mutex_);
+  hold_.reset();
+}
+
 void StatusQueue::Wake() {
   {
     std::lock_guard lock(mutex_);

@@ -42,6 +42,10 @@ class StatusQueue {
   std::optional<std::int32_t> DisplayStep(std::int32_t now, std::int32_t showpopup,
                                           std::u16string_view comport, StatusDisplay& display);
 
+  // Lets the next status show at the next step whatever delay the last one
+  // asked for: for leaving, when nobody waits any more.
+  void ReleaseHold();
+
   // Waits, at most `limit`, until a step could show something: a status is
   // queued and due, or Wake was called.
   void WaitForStatus(std::int32_t now, std::chrono::milliseconds limit);

@@ -58,6 +58,13 @@ TEST(StatusQueue, ADelayHoldsTheNextStatusBack) {
   EXPECT_EQ(queue.DisplayStep(4002, 0, u"", display), 9);
   EXPECT_EQ(queue.DisplayStep(4003, 0, u"", display), 2);  // no delay: at once
   EXPECT_TRUE(queue.Empty());
+
+  // Leaving: a released hold lets the next status show at once.
+  queue.PushStatus(3, 3000);
+  queue.PushStatus(0, 0);
+  EXPECT_EQ(queue.DisplayStep(5000, 0, u"", display), 3);
+  queue.ReleaseHold();
+  EXPECT_EQ(queue.DisplayStep(5000, 0, u"", display), 0);
 }
 
 // The tick count is a signed 32-bit number that wraps; a hold that spans the

@@ -136,10 +136,8 @@ int RunListen(const std::vector<std::string>& args) {
   link.Stop();
   // Statuses still held back by a delay are shown before leaving.
   while (!queue.Empty()) {
-    const tSettings s = settings.Copy();
-    if (const auto code = queue.DisplayStep(INT32_MAX, s.showpopup, s.comport, display)) {
-      printer.Print({{"status", *code}});
-    }
+    queue.ReleaseHold();
+    showDue();
   }
   return kExitDone;
 }
