@@ -59,6 +59,10 @@ for run in $(seq "$runs"); do
   "$target" "Loss target" "$out" "$busy" &
   tpid=$!
   for _ in $(seq 3000); do grep -q '^READY' "$out" 2>/dev/null && break; sleep 0.01; done
+  if ! grep -q '^READY' "$out"; then
+    echo "run $run: the window never got the focus (is the window manager running?)" >&2
+    exit 1
+  fi
   start=$(date +%s%N)
   "$cli" keys --type "$work/script.txt"
   end=$(date +%s%N)

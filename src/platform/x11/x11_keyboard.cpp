@@ -230,8 +230,10 @@ void X11Keyboard::FollowGroup() {
   while (XPending(display_.get()) > 0) {
     XEvent event;
     XNextEvent(display_.get(), &event);
-    changed = changed || (event.type == xkbEventBase_ &&
-                          reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbStateNotify);
+    if (event.type != xkbEventBase_) continue;
+    const XkbEvent& xkb = reinterpret_cast<XkbEvent&>(event);
+    changed = changed ||
+              (xkb.any.xkb_type == XkbStateNotify && (xkb.state.changed & XkbGroupStateMask) != 0);
   }
   if (changed && running_) keymap_.Read(display_.get());
 }
