@@ -30,23 +30,9 @@
 #include <string>
 #include <thread>
 
-namespace {
+#include "active_window.hpp"
 
-Window ActiveWindow(Display* display) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window active = None;
-  if (XGetWindowProperty(display, DefaultRootWindow(display),
-                         XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False, XA_WINDOW,
-                         &type, &format, &count, &after, &data) == Success &&
-      data != nullptr) {
-    if (type == XA_WINDOW && count == 1) std::memcpy(&active, data, sizeof active);
-    XFree(data);
-  }
-  return active;
-}
+namespace {
 
 // Asks the window manager to activate the window, as a pager would.
 void RequestFocus(Display* display, Window window) {

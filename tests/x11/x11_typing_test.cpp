@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "active_window.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
 
@@ -61,21 +62,7 @@ class X11Typing : public ::testing::Test {
   }
 
   // The window the window manager made active, and the one with the focus.
-  Window ActiveWindow() {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window active = None;
-    if (XGetWindowProperty(display_, DefaultRootWindow(display_),
-                           XInternAtom(display_, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr) {
-      if (type == XA_WINDOW && count == 1) std::memcpy(&active, data, sizeof active);
-      XFree(data);
-    }
-    return active;
-  }
+  Window ActiveWindow() { return ::ActiveWindow(display_); }
   Window FocusWindow() {
     Window focus = None;
     int revert = 0;
