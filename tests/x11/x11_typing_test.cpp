@@ -247,6 +247,14 @@ TEST_F(X11Typing, AnInterruptedRunLeavesTheKeyboardAsItWas) {
   }
 }
 
+TEST_F(X11Typing, KeysTheScriptLeavesHeldAreReleasedAtTheEnd) {
+  ASSERT_TRUE(KeysDown().empty());
+  TypeInto("Korvane target", "{CTRL}{ALT}{SHIFT}{WIN_KEY}a");
+  EXPECT_EQ(KeysDown(), std::vector<KeyCode>{});
+  // The next run types plain characters, not shortcuts.
+  EXPECT_EQ(TypeInto("Korvane target", "b"), "b");
+}
+
 TEST_F(X11Typing, NoDisplayIsAClearError) {
   const char* name = std::getenv("DISPLAY");
   const std::string saved = name != nullptr ? name : "";

@@ -137,8 +137,8 @@ class X11Keyboard final : public KeyboardSink {
   void SendVirtualKey(std::uint16_t key, bool up);
   void TypeCharacter(char32_t c, bool up);
   CharacterKey KeyForCharacter(KeySym keysym);
-  // Puts back what the run changed; `interrupted` also releases every key
-  // still down and does not wait for clients.
+  // Releases every key still down and puts back what the run changed;
+  // `interrupted` does not wait for clients.
   void Restore(bool interrupted);
 
   DisplayPtr display_;
@@ -183,12 +183,14 @@ void X11Keyboard::EndRun() {
 
 void X11Keyboard::Restore(bool interrupted) {
   Display* display = display_.get();
-  if (interrupted) {
-    if (character_.code != 0) TypeCharacter(0, true);
-    for (const auto& [key, code] : pressed_)
-      Press(code, true);
-    pressed_.clear();
+  if (interrupted && character_.code != 0) TypeCharacter(0, true);
+  // Keys the script pressed and never let go would stay down in the
+  // operator's session after the run.
+  for (const auto& [key, code] : pressed_) {
+    Press(code, true);
+    if (spares_.Owns(code)) spares_.Released(code);
   }
+  pressed_.clear();
   XSync(display, False);
   spares_.Clear(trap_, interrupted);
   XkbLockModifiers(display, XkbUseCoreKbd, touchedLocks_, savedLocks_ & touchedLocks_);
