@@ -17,7 +17,7 @@ constexpr char kUsage[] =
     "       korvane-cli keys [--title TEXT] [--type] [FILE]\n"
     "       korvane-cli settings [--workdir DIR]\n"
     "       korvane-cli listen [--workdir DIR] [--port NAME] [--type]\n"
-    "       korvane-cli usb [--sysfs DIR]";
+    "       korvane-cli usb [--sysfs DIR] [--dev DIR]";
 
 using Command = int (*)(const std::vector<std::string>&);
 
