@@ -116,7 +116,9 @@ int RunListen(const std::vector<std::string>& args) {
   }
 
   const std::filesystem::path workdir = parsed->Value("--workdir", ".");
-  ProgramFolder folder = LoadProgramFolder(workdir);
+  auto loaded = LoadProgramFolder(workdir, "listen");
+  if (!loaded) return kExitFailed;
+  ProgramFolder& folder = *loaded;
   if (parsed->values.contains("--port"))
     folder.settings.comport = platform::Utf8ToUtf16(parsed->Value("--port"));
   SettingsRecord settings;

@@ -94,6 +94,22 @@ int RunRender(const std::vector<std::string>& args) {
                                          : platform::OpenForegroundWindow();
   const SystemForegroundWindow systemWindow(*window);
 
+  // The program folder before the input: a wrong folder is told at once,
+  // not after a document has been typed in.
+  ProgramFolder folder;
+  const std::filesystem::path workdir = parsed->Value("--workdir");
+  if (parsed->values.contains("--workdir")) {
+    auto loaded = LoadProgramFolder(workdir, "render");
+    if (!loaded) return kExitFailed;
+    folder = std::move(*loaded);
+    settings = folder.settings;
+    if (tabIndex && *tabIndex >= settings.tablist.Count()) {
+      std::cerr << "korvane-cli render: no tab " << *tabIndex << " in " << workdir << '\n';
+      return kExitFailed;
+    }
+    if (tabIndex) settings.SetPendingTab(static_cast<std::int32_t>(*tabIndex));
+  }
+
   std::string error;
   const auto input = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
   std::optional<std::string> templateBytes;
@@ -103,18 +119,6 @@ int RunRender(const std::vector<std::string>& args) {
   if (!input || (parsed->values.contains("--template") && !templateBytes)) {
     std::cerr << "korvane-cli render: " << error << '\n';
     return kExitFailed;
-  }
-
-  ProgramFolder folder;
-  const std::filesystem::path workdir = parsed->Value("--workdir");
-  if (!templateBytes) {
-    folder = LoadProgramFolder(workdir);
-    settings = folder.settings;
-    if (tabIndex && *tabIndex >= settings.tablist.Count()) {
-      std::cerr << "korvane-cli render: no tab " << *tabIndex << " in " << workdir << '\n';
-      return kExitFailed;
-    }
-    if (tabIndex) settings.SetPendingTab(static_cast<std::int32_t>(*tabIndex));
   }
 
   std::int32_t kind = kKindNone;

@@ -13,7 +13,9 @@ int RunSettings(const std::vector<std::string>& args) {
     std::cerr << "usage: korvane-cli settings [--workdir DIR]\n";
     return kExitUsage;
   }
-  PrintJsonLine(std::cout, SettingsJson(LoadProgramFolder(parsed->Value("--workdir", "."))));
+  const auto folder = LoadProgramFolder(parsed->Value("--workdir", "."), "settings");
+  if (!folder) return kExitFailed;
+  PrintJsonLine(std::cout, SettingsJson(*folder));
   std::cout.flush();
   return std::cout ? kExitDone : kExitFailed;
 }
