@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 #include "config/settings_file.hpp"
@@ -18,19 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::BuiltProgram;
+using test::Lines;
 using test::RunProcess;
 
 const std::string kPassport =
     "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\rL898902C36UTO7408122F1204159ZE184226B<<<<<10";
 const std::regex kLogLine(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (error|warning|info): .*)");
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 size_t LogLines(const std::string& err) {
   size_t count = 0;
