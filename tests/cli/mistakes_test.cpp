@@ -72,9 +72,9 @@ class Mistakes : public ::testing::Test {
   };
 
   // Runs korvane-cli in `cwd` (the test's folder when empty), through
-  // `prefix` (a program that runs it as another user). A command that
-  // keeps running (listen) is interrupted once it has said every line of
-  // `awaited` on stderr.
+  // `prefix` (a program that runs it as another user). listen, which runs
+  // until interrupted, is interrupted once it has said every line of
+  // `awaited` on stderr; the other commands end by themselves.
   Run RunCli(const std::vector<std::string>& args, const std::vector<std::string>& awaited,
              const std::string& cwd = "", const std::vector<std::string>& prefix = {}) {
     std::vector<std::string> command = {"-c", "cd \"$0\" && exec \"$@\"",
@@ -92,9 +92,11 @@ class Mistakes : public ::testing::Test {
       return std::all_of(awaited.begin(), awaited.end(),
                          [&](const std::string& line) { return Contains(lines, line); });
     };
-    for (int i = 0; i < 3000 && cli.Running() && !saidAll(); ++i)
-      std::this_thread::sleep_for(10ms);
-    if (cli.Running()) cli.Signal(SIGINT);
+    if (args.front() == "listen") {
+      for (int i = 0; i < 3000 && cli.Running() && !saidAll(); ++i)
+        std::this_thread::sleep_for(10ms);
+      cli.Signal(SIGINT);
+    }
     const int status = cli.Wait();
     return {status, Lines(test::ReadFileBytes(err))};
   }

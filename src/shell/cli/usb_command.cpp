@@ -1,31 +1,28 @@
 // korvane-cli usb: one snapshot of the USB devices, the serial ports each
 // one brings, and the known-reader test.
 #include <iostream>
+#include <memory>
+#include <string>
 
 #include "device/usb_presence.hpp"
 #include "platform/common/text.hpp"
-#include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/json_line.hpp"
 
 namespace korvane::cli {
 
-int RunUsb(const std::vector<std::string>& args) {
-  const auto parsed = ParseArguments(args, {}, {"--sysfs", "--dev"});
-  if (!parsed || !parsed->positionals.empty()) {
-    std::cerr << "usage: korvane-cli usb [--sysfs DIR] [--dev DIR]\n";
-    return kExitUsage;
-  }
+namespace {
+
+int RunUsb(const std::string& sysfs, const std::string& devRoot) {
   using platform::Utf16ToUtf8;
   UsbConnDevList list;
   std::string why;
   // A sysfs that cannot be read is no list of devices: an empty one would
   // say "no reader" about a machine nobody looked at.
-  if (list.Enumerate(parsed->Value("--sysfs", "/sys"), &why) < 0) {
+  if (list.Enumerate(sysfs, &why) < 0) {
     std::cerr << "korvane-cli usb: " << why << '\n';
     return kExitFailed;
   }
-  const std::string devRoot = parsed->Value("--dev", "/dev");
   Json devices = Json::array();
   for (int i = 0; i < list.Count(); ++i) {
     Json ports = Json::array();
@@ -41,6 +38,20 @@ int RunUsb(const std::vector<std::string>& args) {
   PrintJsonLine(std::cout, {{"devices", std::move(devices)}, {"reader", FindKnownReader(list)}});
   std::cout.flush();
   return std::cout ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+void AddUsbCommand(CommandLine& line) {
+  const auto sysfs = std::make_shared<std::string>("/sys");
+  const auto dev = std::make_shared<std::string>("/dev");
+  CLI::App& command = line.AddCommand(
+      "usb",
+      "Lists the USB devices present with their serial ports and tells whether a known reader "
+      "is among them.",
+      "korvane-cli usb [--sysfs DIR] [--dev DIR]", [sysfs, dev] { return RunUsb(*sysfs, *dev); });
+  command.add_option("--sysfs", *sysfs, "the sysfs root")->type_name("DIR")->capture_default_str();
+  command.add_option("--dev", *dev, "the device folder")->type_name("DIR")->capture_default_str();
 }
 
 }  // namespace korvane::cli
