@@ -6,44 +6,52 @@
 
 namespace korvane::qt {
 
-void DrawWrappedText(QPainter& painter, const QRect& rect, const QString& text) {
+std::vector<PopupTextLine> LayOutPopupText(const QString& text, const QFont& font, QSizeF area,
+                                           QPaintDevice* device) {
   QString laidOut = text;
   laidOut.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
   laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
   laidOut.replace(QLatin1Char('\r'), QChar::LineSeparator);
 
-  QTextLayout layout(laidOut, painter.font(), painter.device());
+  QTextLayout layout(laidOut, font, device);
   QTextOption option(Qt::AlignHCenter);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout.setTextOption(option);
-  const QFontMetricsF metrics(painter.font(), painter.device());
-  const qreal width = rect.width();
+  std::vector<PopupTextLine> lines;
+  bool cut = false;
   qreal y = 0;
-  int shown = 0;
   layout.beginLayout();
   for (;;) {
     QTextLine line = layout.createLine();
     if (!line.isValid()) break;
-    line.setLineWidth(width);
-    line.setPosition(QPointF(0, y));
-    if (y + line.height() > rect.height()) break;
+    line.setLineWidth(area.width());
+    if (y + line.height() > area.height()) {
+      cut = true;
+      break;
+    }
+    QString part = laidOut.mid(line.textStart(), line.textLength());
+    part.remove(QChar::LineSeparator);
+    lines.push_back({part.trimmed(), y, line.height()});
     y += line.height();
-    ++shown;
   }
   layout.endLayout();
 
-  const bool cut = shown < layout.lineCount();
-  for (int i = 0; i < shown; ++i) {
-    const QTextLine line = layout.lineAt(i);
-    if (cut && i == shown - 1) {
-      QString rest = laidOut.mid(line.textStart());
-      rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-      const QString elided = metrics.elidedText(rest, Qt::ElideRight, width);
-      const QRectF lineRect(rect.left(), rect.top() + line.y(), width, line.height());
-      painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop, elided);
-    } else {
-      line.draw(&painter, rect.topLeft());
-    }
+  if (cut && !lines.empty()) {
+    // The last line that fits takes the rest of the text, cut short.
+    const QTextLine last = layout.lineAt(static_cast<int>(lines.size()) - 1);
+    QString rest = laidOut.mid(last.textStart());
+    rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+    const QFontMetricsF metrics(font, device);
+    lines.back().text = metrics.elidedText(rest, Qt::ElideRight, area.width());
+  }
+  return lines;
+}
+
+void DrawPopupText(QPainter& painter, const QRect& rect, const QString& text) {
+  for (const PopupTextLine& line :
+       LayOutPopupText(text, painter.font(), rect.size(), painter.device())) {
+    const QRectF at(rect.left(), rect.top() + line.top, rect.width(), line.height);
+    painter.drawText(at, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, line.text);
   }
 }
 

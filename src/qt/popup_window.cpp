@@ -120,8 +120,8 @@ void PopupWindow::paintEvent(QPaintEvent*) {
   const desktop::Rgb colour = notifier_->TextColor();
   painter.setPen(QColor(colour.red, colour.green, colour.blue));
   painter.setFont(ToQFont(notifier_->Font()));
-  DrawWrappedText(painter, ToQRect(notifier_->TextRect()),
-                  QString::fromStdU16String(notifier_->Text()));
+  DrawPopupText(painter, ToQRect(notifier_->TextRect()),
+                QString::fromStdU16String(notifier_->Text()));
 }
 
 void PopupWindow::enterEvent(QEnterEvent*) {
