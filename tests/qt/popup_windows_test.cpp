@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -107,6 +108,16 @@ TEST(PopupWindows, AClickOnOnePopupHidesAllThree) {
   }));
   for (PopupKind kind : kKinds)
     ASSERT_TRUE(popups.Window(kind).isVisible());
+
+  // The mouse over a popup changes its text's look, and leaving changes it back.
+  PopupWindow& warning = popups.Window(PopupKind::kWarning);
+  const QPointF inside(kSkinWidth / 2, kSkinHeight / 2);
+  QEnterEvent enter(inside, warning.mapToGlobal(inside), warning.mapToGlobal(inside));
+  QCoreApplication::sendEvent(&warning, &enter);
+  EXPECT_TRUE(popups.Notifier(PopupKind::kWarning).Hovered());
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(&warning, &leave);
+  EXPECT_FALSE(popups.Notifier(PopupKind::kWarning).Hovered());
 
   QTest::mouseClick(&popups.Window(PopupKind::kWarning), Qt::LeftButton, {},
                     QPoint(kSkinWidth / 2, kSkinHeight / 2));
