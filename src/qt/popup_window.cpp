@@ -90,7 +90,9 @@ void PopupWindow::HideWindow() {
 
 // The window shows only what its skin keeps and what stands out of the
 // taskbar; while nothing of it would show, it is not mapped at all (an empty
-// mask would show the whole window).
+// mask would show the whole window). Placement and stacking are ours alone:
+// the window bypasses the window manager, which could otherwise keep it
+// inside the work area or give it the focus.
 void PopupWindow::ApplyShape() {
   const QRegion mask = shaped_ ? shape_.intersected(visible_) : visible_;
   if (!wanted_ || mask.isEmpty()) {
@@ -98,10 +100,10 @@ void PopupWindow::ApplyShape() {
     return;
   }
   setMask(mask);
-  if (!isVisible()) {
-    show();
-    raise();
-  }
+  if (!isVisible()) show();
+  // The window manager does not stack this window, so it goes on top at every
+  // step: a window opened meanwhile must not hide the slide.
+  raise();
 }
 
 void PopupWindow::StartTimer(int id, int periodMs) {
