@@ -14,6 +14,7 @@
 
 #include "qt/popup_notifier_windows.hpp"
 #include "qt/popup_skins.hpp"
+#include "window_watch.hpp"
 #include "x11_strut.hpp"
 
 namespace korvane::qt {
@@ -21,25 +22,6 @@ namespace {
 
 using desktop::CTaskbarNotifier;
 using desktop::PopupKind;
-
-bool WaitUntil(const std::function<bool()>& condition) {
-  return QTest::qWaitFor(condition, 120000);
-}
-
-class MoveRecorder : public QObject {
- public:
-  explicit MoveRecorder(QWidget& window) { window.installEventFilter(this); }
-  std::vector<QPoint> positions;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Move) {
-      const QPoint at = static_cast<QWidget*>(watched)->pos();
-      if (positions.empty() || positions.back() != at) positions.push_back(at);
-    }
-    return false;
-  }
-};
 
 // A dock window that reserves `thickness` pixels along one screen edge.
 class Panel {

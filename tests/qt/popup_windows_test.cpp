@@ -12,6 +12,7 @@
 
 #include "qt/popup_notifier_windows.hpp"
 #include "qt/popup_skins.hpp"
+#include "window_watch.hpp"
 
 namespace korvane::qt {
 namespace {
@@ -20,28 +21,6 @@ using desktop::CTaskbarNotifier;
 using desktop::PopupKind;
 
 constexpr std::array kKinds{PopupKind::kInformation, PopupKind::kWarning, PopupKind::kError};
-
-// Waits for a condition while the event loop runs; the limit only keeps a
-// broken build from hanging the suite.
-bool WaitUntil(const std::function<bool()>& condition) {
-  return QTest::qWaitFor(condition, 120000);
-}
-
-// Every position a window is moved to, as the window sees it.
-class MoveRecorder : public QObject {
- public:
-  explicit MoveRecorder(QWidget& window) { window.installEventFilter(this); }
-  std::vector<QPoint> positions;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Move) {
-      const QPoint at = static_cast<QWidget*>(watched)->pos();
-      if (positions.empty() || positions.back() != at) positions.push_back(at);
-    }
-    return false;
-  }
-};
 
 // The work area of the test's screen, and where a popup from its bottom edge
 // stands fully shown: ten-pixel steps from the edge, twelve of them for a
