@@ -90,6 +90,33 @@ TEST_F(SerialDevicesTest, ByIdLinksOfANode) {
   }
 }
 
+TEST(SerialDevices, NodeNamesTakenApart) {
+  struct Case {
+    const char* name;
+    std::optional<SerialNodeName> expected;
+  };
+  const Case cases[] = {
+      {"ttyS0", SerialNodeName{SerialFamily::kUart, 0, "ttyS0"}},
+      {"ttyUSB12", SerialNodeName{SerialFamily::kUsbSerial, 12, "ttyUSB12"}},
+      {"ttyACM3", SerialNodeName{SerialFamily::kUsbModem, 3, "ttyACM3"}},
+      {"ttyUSB007", SerialNodeName{SerialFamily::kUsbSerial, 7, "ttyUSB007"}},
+      {"ttyUSB999999999", SerialNodeName{SerialFamily::kUsbSerial, 999999999, "ttyUSB999999999"}},
+      {"ttyUSB1234567890", std::nullopt},  // more digits than any kernel gives
+      {"ttySAC0", std::nullopt},
+      {"ttyS", std::nullopt},
+      {"ttyUSB1a", std::nullopt},
+      {"tty0", std::nullopt},
+      {"xttyS0", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ParseSerialNodeName(c.name), c.expected) << c.name;
+  // Listed by family, then by number rather than by name.
+  EXPECT_LT(*ParseSerialNodeName("ttyS10"), *ParseSerialNodeName("ttyUSB0"));
+  EXPECT_LT(*ParseSerialNodeName("ttyUSB10"), *ParseSerialNodeName("ttyACM0"));
+  EXPECT_LT(*ParseSerialNodeName("ttyUSB2"), *ParseSerialNodeName("ttyUSB10"));
+}
+
 TEST(SerialDevices, AMissingDevFolderHasNoPorts) {
   test::TempDir root;
   EXPECT_TRUE(ListSerialDevices({.dev = root / "dev", .sysfs = root / "sys"}).empty());

@@ -3,8 +3,11 @@
 // each with the stable names udev gives it.
 #pragma once
 
+#include <compare>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvane::platform {
@@ -18,6 +21,18 @@ struct SerialDeviceRoots {
   std::filesystem::path dev = "/dev";
   std::filesystem::path sysfs = "/sys";
 };
+
+// A serial device node's name taken apart: "ttyUSB12" is a USB serial
+// adapter, number 12. Ordered by family (in the order below), then number.
+enum class SerialFamily { kUart, kUsbSerial, kUsbModem };  // ttyS, ttyUSB, ttyACM
+struct SerialNodeName {
+  SerialFamily family;
+  unsigned long number;
+  std::string name;
+  auto operator<=>(const SerialNodeName&) const = default;
+};
+// Nullopt for any other name ("ttyS", "ttySAC0", "tty0").
+std::optional<SerialNodeName> ParseSerialNodeName(std::string_view name);
 
 // ttyS*, ttyUSB* and ttyACM* nodes that exist under `dev`, in that order and
 // by number within each. A ttyS node is left out when sysfs says no UART
