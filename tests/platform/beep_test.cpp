@@ -27,6 +27,8 @@ struct ToneRecord {
   bool refuse = false;         // Start answers that nothing sounds
   std::promise<void> release;  // a hanging output hangs until this is set
   std::shared_future<void> gate;
+  std::promise<void> entered;  // set when the first tone reaches the output
+  bool enteredSet = false;
 };
 
 class FakeTone : public ToneOutput {
@@ -38,6 +40,8 @@ class FakeTone : public ToneOutput {
       std::lock_guard lock(record_->mutex);
       record_->started.push_back(frequency);
       record_->durations.push_back(durationMs);
+      if (!record_->enteredSet) record_->entered.set_value();
+      record_->enteredSet = true;
     }
     if (record_->gate.valid()) record_->gate.wait();
     return !record_->refuse;
@@ -83,22 +87,28 @@ TEST(Beeper, APatternOfBeepsKeepsItsRhythm) {
 TEST(Beeper, AnOutputThatHangsNeverHoldsTheCaller) {
   auto record = std::make_shared<ToneRecord>();
   record->gate = record->release.get_future().share();
+  auto entered = record->entered.get_future();
   test::RecordingLog log;
   {
     Beeper beeper(std::make_unique<FakeTone>(record));
-    // The first tone hangs in the output; every beep still returns (were
-    // it held, this test would never end), and once tones pile up the log
-    // says so, once.
-    for (int i = 0; i < 12; ++i)
-      beeper.Beep(440, 5);
+    beeper.Beep(4000, 5);
+    entered.wait();  // the first tone hangs in the output
+    // Every beep still returns (were one held, this test would never end);
+    // eight wait for the output, the rest are dropped, which the log says
+    // once.
+    for (int i = 0; i < 11; ++i)
+      beeper.Beep(100 + i, 5);
     const std::string said = log.text();
     EXPECT_THAT(said, HasSubstr("the fake tone does not answer; beeps are dropped"));
     EXPECT_EQ(said.find("does not answer"), said.rfind("does not answer")) << said;
     record->release.set_value();
   }
-  // The tones whose time passed while it hung are not played late.
+  // Once it answers, the tones that waited follow in order, each for at
+  // least a moment.
   std::lock_guard lock(record->mutex);
-  EXPECT_EQ(record->started, std::vector<int>{440});
+  EXPECT_EQ(record->started, (std::vector<int>{4000, 100, 101, 102, 103, 104, 105, 106, 107}));
+  EXPECT_THAT(record->durations,
+              ::testing::Each(::testing::AllOf(::testing::Ge(1), ::testing::Le(5))));
 }
 
 TEST(Beeper, NothingSoundsForAToneOutOfRangeOrAnOutputThatCannotSound) {

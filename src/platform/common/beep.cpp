@@ -1,5 +1,7 @@
 #include "platform/common/beep.hpp"
 
+#include <algorithm>
+
 #include "platform/common/log.hpp"
 
 namespace korvane::platform {
@@ -52,18 +54,20 @@ void Beeper::Play() {
   std::unique_lock lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
-    if (stopping_) return;
+    if (waiting_.empty()) return;  // stopping, with every tone asked for played
     const Tone tone = waiting_.front();
     waiting_.pop_front();
-    // A tone whose time passed while the output was busy is not played late.
-    const int remaining = MillisecondsUntil(tone.end);
-    if (remaining <= 0) continue;
+    // A tone this thread got to late (a busy machine, an output that was
+    // slow) sounds for what is left of it, at least a moment: lateness
+    // alone never changes a pattern. Only tones beyond kMaxWaiting are lost.
+    const int remaining = std::max(1, MillisecondsUntil(tone.end));
     lock.unlock();
     const bool sounding = output_->Start(tone.frequency, remaining);
     lock.lock();
     if (!sounding) continue;
     overrunTold_ = false;
-    changed_.wait_until(lock, tone.end, [this] { return stopping_; });
+    while (Clock::now() < tone.end)
+      changed_.wait_until(lock, tone.end);
     lock.unlock();
     output_->Stop();
     lock.lock();

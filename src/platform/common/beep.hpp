@@ -45,7 +45,7 @@ class Beeper {
  public:
   // A null output makes every beep return at once.
   explicit Beeper(std::unique_ptr<ToneOutput> output);
-  // Waits for the tone that is playing to end.
+  // Waits until the tones asked for have been played.
   ~Beeper();
   Beeper(const Beeper&) = delete;
   Beeper& operator=(const Beeper&) = delete;
