@@ -46,11 +46,12 @@ struct SectionKey {
 SectionKey ReadSectionKey(std::u16string key);
 
 // A section's body divided at its first card mark and, before that, at its
-// first car mark. The views point into the body.
+// first car mark. The views point into the body; a part whose mark is
+// missing is absent.
 struct SectionParts {
   std::u16string_view body;
-  std::u16string_view vehiclePart;
-  std::u16string_view cardPart;
+  std::optional<std::u16string_view> vehiclePart;
+  std::optional<std::u16string_view> cardPart;
 };
 SectionParts SplitSectionBody(std::u16string_view body);
 

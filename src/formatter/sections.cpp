@@ -19,8 +19,8 @@ Section MakeSection(std::u16string_view key, std::u16string_view body,
   section.key = read.windowText;
   const SectionParts parts = SplitSectionBody(body);
   section.body = parts.body;
-  section.vehiclePart = parts.vehiclePart;
-  section.cardPart = parts.cardPart;
+  section.vehiclePart = parts.vehiclePart.value_or(u"");
+  section.cardPart = parts.cardPart.value_or(u"");
   return section;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/common/system_message.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/diagnostics.hpp"
+#include "shell/cli/lint_command.hpp"
 
 namespace {
 
@@ -17,14 +18,16 @@ constexpr char kUsage[] =
     "       korvane-cli keys [--title TEXT] [--type] [FILE]\n"
     "       korvane-cli settings [--workdir DIR]\n"
     "       korvane-cli listen [--workdir DIR] [--port NAME] [--type]\n"
-    "       korvane-cli usb [--sysfs DIR]";
+    "       korvane-cli usb [--sysfs DIR]\n"
+    "       korvane-cli lint (--template FILE | --workdir DIR [--tab N])";
 
 using Command = int (*)(const std::vector<std::string>&);
 
 const std::map<std::string, Command> kCommands = {
-    {"check", korvane::cli::RunCheck},   {"render", korvane::cli::RunRender},
-    {"keys", korvane::cli::RunKeys},     {"settings", korvane::cli::RunSettings},
-    {"listen", korvane::cli::RunListen}, {"usb", korvane::cli::RunUsb},
+    {"check", korvane::cli::RunCheck},        {"render", korvane::cli::RunRender},
+    {"keys", korvane::cli::RunKeys},          {"settings", korvane::cli::RunSettings},
+    {"listen", korvane::cli::RunListen},      {"usb", korvane::cli::RunUsb},
+    {"lint", korvane::cli::RunLintArguments},
 };
 
 }  // namespace
