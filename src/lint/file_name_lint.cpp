@@ -109,9 +109,11 @@ std::vector<Finding> LintFileName(std::u16string_view fileNameTemplate) {
   // place in the written text is found the same way.
   const size_t slash = fileNameTemplate.rfind(u'/');
   const size_t nameStart = slash == std::u16string_view::npos ? 0 : slash + 1;
+  // A name that is its extension alone (".txt") keeps it.
   size_t nameEnd = fileNameTemplate.size();
   if (const size_t dot = fileNameTemplate.rfind(u'.');
-      !parts.extension.empty() && dot != std::u16string_view::npos && dot >= nameStart) {
+      !parts.extension.empty() && !parts.name.ends_with(parts.extension) &&
+      dot != std::u16string_view::npos && dot >= nameStart) {
     nameEnd = dot;
   }
   CheckFolder(fileNameTemplate, nameStart, findings);

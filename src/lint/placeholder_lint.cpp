@@ -1,5 +1,6 @@
 // Placeholders: "<" + a name + options + ">", checked against the names
 // that the part of the section they stand in fills.
+#include <algorithm>
 #include <optional>
 
 #include "formatter/placeholder_options.hpp"
@@ -16,6 +17,14 @@ namespace {
 bool IsNameCharacter(char16_t c) {
   return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
          c == u'_';
+}
+
+// Names are capitals, digits and "_"; "<b>" or "<y or 5>" in a text is
+// more likely text than a placeholder, unless it is near a name.
+bool LooksLikePlaceholder(std::u16string_view name) {
+  return name.size() >= 2 && std::all_of(name.begin(), name.end(), [](char16_t c) {
+           return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+         });
 }
 
 bool IsLetter(char16_t c) {
@@ -52,7 +61,8 @@ class PartChecker {
       const size_t close = Find(u'>', nameEnd);
       const size_t nextOpen = Find(u'<', i + 1);
       if (close == range_.end || nextOpen < close) {
-        Unclosed(i, nameEnd, std::min(nextOpen, range_.end), name);
+        // What follows it up to the next markup would be its options.
+        Unclosed(i, nameEnd, std::min(nextOpen, Find(u'{', nameEnd)), name);
         i = nameEnd - 1;
         continue;
       }
@@ -189,10 +199,11 @@ class PartChecker {
       Add(token, Problem::kFilledOnlyAfterCar);
     } else if (inCard) {
       Add(token, Problem::kFilledOnlyAfterMsr);
-    } else {
-      const std::optional<std::u16string> guess = NearestName(name, KnownNames());
+    } else if (const auto guess = NearestName(name, KnownNames())) {
       Add(token, Problem::kUnknownPlaceholder,
-          guess ? Bracketed(*guess, TakesOptions(*guess) ? token.options : u"") : u"");
+          Bracketed(*guess, TakesOptions(*guess) ? token.options : u""));
+    } else if (LooksLikePlaceholder(name)) {
+      Add(token, Problem::kUnknownPlaceholder);
     }
   }
 
