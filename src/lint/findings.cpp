@@ -10,22 +10,33 @@ bool IsLowSurrogate(char16_t c) {
   return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// The line and the column, both from 1, of a written offset. A line ends at
-// LF, at CR LF and at a CR alone; a character outside the basic plane
-// counts once.
-void PlaceOf(std::u16string_view text, size_t offset, int& line, int& column) {
-  line = 1;
-  column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    const char16_t c = text[i];
-    if (c == u'\n' || (c == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n'))) {
-      ++line;
-      column = 1;
-    } else if (c != u'\r' && !IsLowSurrogate(c)) {
-      ++column;
+// Counts lines and columns, both from 1, through a text from its start to
+// offsets that only grow. A line ends at LF, at CR LF and at a CR alone; a
+// character outside the basic plane counts once.
+class PlaceCounter {
+ public:
+  explicit PlaceCounter(std::u16string_view text) : text_(text) {}
+
+  void MoveTo(size_t offset, int& line, int& column) {
+    for (; pos_ < offset && pos_ < text_.size(); ++pos_) {
+      const char16_t c = text_[pos_];
+      if (c == u'\n' || (c == u'\r' && (pos_ + 1 >= text_.size() || text_[pos_ + 1] != u'\n'))) {
+        ++line_;
+        column_ = 1;
+      } else if (c != u'\r' && !IsLowSurrogate(c)) {
+        ++column_;
+      }
     }
+    line = line_;
+    column = column_;
   }
-}
+
+ private:
+  std::u16string_view text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  int column_ = 1;
+};
 
 }  // namespace
 
@@ -111,7 +122,6 @@ void FindingList::Add(size_t offset, size_t length, Problem problem, std::u16str
                       std::u16string problemText) {
   Finding finding;
   finding.source = source_;
-  PlaceOf(written_, offset, finding.line, finding.column);
   finding.offset = offset;
   finding.length = length;
   finding.text = std::u16string(written_.substr(std::min(offset, written_.size()), length));
@@ -136,6 +146,9 @@ std::vector<Finding> FindingList::Take() {
                                 return place(a) == place(b) && a.problemText == b.problemText;
                               }),
                   findings_.end());
+  PlaceCounter counter(written_);
+  for (Finding& finding : findings_)
+    counter.MoveTo(finding.offset, finding.line, finding.column);
   return std::move(findings_);
 }
 

@@ -7,6 +7,7 @@
 
 #include "formatter/template_vocabulary.hpp"
 #include "lint/checks.hpp"
+#include "lint/forward_find.hpp"
 #include "lint/nearest_name.hpp"
 #include "output/key_script_player.hpp"
 #include "platform/common/text.hpp"
@@ -57,10 +58,10 @@ class KeyTokenChecker {
 
   void Run() {
     for (size_t pos = range_.begin; pos < range_.end;) {
-      const size_t open = text_.find(u'{', pos);
+      const size_t open = opens_.From(pos);
       if (open == std::u16string_view::npos) break;
-      const size_t close = text_.find(u'}', open + 1);
-      const size_t nextOpen = text_.find(u'{', open + 1);
+      const size_t close = closes_.From(open + 1);
+      const size_t nextOpen = opens_.From(open + 1);
       if (close == std::u16string_view::npos || nextOpen < close) {
         // A "{" that ends the script is typed as it is.
         if (open + 1 < range_.end) Unclosed(open, std::min(nextOpen, range_.end));
@@ -199,6 +200,8 @@ class KeyTokenChecker {
   std::u16string_view text_;
   PartRange range_;
   FindingList& findings_;
+  ForwardFind opens_{text_, u'{'};
+  ForwardFind closes_{text_, u'}'};
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "formatter/placeholder_options.hpp"
 #include "formatter/template_vocabulary.hpp"
 #include "lint/checks.hpp"
+#include "lint/forward_find.hpp"
 #include "lint/nearest_name.hpp"
 #include "lint/placeholder_names.hpp"
 #include "platform/common/text.hpp"
@@ -58,11 +59,11 @@ class PartChecker {
         ++nameEnd;
       if (nameEnd == i + 1 || !IsLetter(text_[i + 1])) continue;  // a "<" of the text
       const std::u16string_view name = text_.substr(i + 1, nameEnd - i - 1);
-      const size_t close = Find(u'>', nameEnd);
-      const size_t nextOpen = Find(u'<', i + 1);
+      const size_t close = Find(closes_, nameEnd);
+      const size_t nextOpen = Find(opens_, i + 1);
       if (close == range_.end || nextOpen < close) {
         // What follows it up to the next markup would be its options.
-        Unclosed(i, nameEnd, std::min(nextOpen, Find(u'{', nameEnd)), name);
+        Unclosed(i, nameEnd, std::min(nextOpen, Find(braces_, nameEnd)), name);
         i = nameEnd - 1;
         continue;
       }
@@ -75,10 +76,7 @@ class PartChecker {
 
  private:
   // The first `c` from `from` in the part; the part's end when none.
-  size_t Find(char16_t c, size_t from) const {
-    const size_t at = text_.substr(0, range_.end).find(c, from);
-    return at == std::u16string_view::npos ? range_.end : at;
-  }
+  size_t Find(ForwardFind& finder, size_t from) { return std::min(finder.From(from), range_.end); }
 
   void Unclosed(size_t start, size_t nameEnd, size_t stop, std::u16string_view name) {
     std::optional<std::u16string> guess;
@@ -213,6 +211,9 @@ class PartChecker {
   bool fileName_;
   FindingList& findings_;
   std::optional<Token> openBlock_;
+  ForwardFind closes_{text_, u'>'};
+  ForwardFind opens_{text_, u'<'};
+  ForwardFind braces_{text_, u'{'};
 };
 
 }  // namespace
