@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "support/process.hpp"
 #include "support/settings_fixtures.hpp"
@@ -17,8 +16,7 @@ using test::RunProcess;
 
 std::vector<nlohmann::json> JsonLines(const std::string& out) {
   std::vector<nlohmann::json> lines;
-  std::istringstream stream(out);
-  for (std::string line; std::getline(stream, line);)
+  for (const std::string& line : test::Lines(out))
     lines.push_back(nlohmann::json::parse(line));
   return lines;
 }
@@ -60,6 +58,7 @@ TEST_F(LintCommand, PrintsOneJsonLinePerFindingAndExitsWithWhatItFound) {
          {"problem", "date field reads as two fields"},
          {"suggestion", "yyyy"}}}},
       {{"lint", "--template", Path("good.txt")}, "", 0, {}},
+      {{"lint", "--template=" + Path("good.txt")}, "", 0, {}},
       {{"lint", "--template", "-"},
        "<VERREG>",
        1,
@@ -84,8 +83,7 @@ TEST_F(LintCommand, PrintsOneJsonLinePerFindingAndExitsWithWhatItFound) {
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
     EXPECT_EQ(JsonLines(result.out), c.lines) << result.out;
     // The keys in the contract's order.
-    std::istringstream stream(result.out);
-    for (std::string line; std::getline(stream, line);) {
+    for (const std::string& line : test::Lines(result.out)) {
       std::vector<std::string> keys;
       const nlohmann::ordered_json finding = nlohmann::ordered_json::parse(line);
       for (auto it = finding.begin(); it != finding.end(); ++it)
@@ -103,17 +101,18 @@ TEST_F(LintCommand, BadUsageAndMissingInputAreTold) {
     std::string message;  // on stderr
   };
   const Case cases[] = {
-      {{"lint"}, 2, "usage: korvane-cli lint"},
-      {{"lint", "--template", Path("good.txt"), "--workdir", Path("desk")}, 2, "usage:"},
-      {{"lint", "--template", Path("good.txt"), "--tab", "0"}, 2, "usage:"},
-      {{"lint", "--workdir", Path("desk"), "--tab", "x"}, 2, "usage:"},
-      {{"lint", "--workdir", Path("desk"), "--tab", "-1"}, 2, "usage:"},
-      {{"lint", "--template", Path("good.txt"), "extra"}, 2, "usage:"},
-      {{"lint", "--strict", "--template", Path("good.txt")}, 2, "usage:"},
+      {{"lint"}, 2, "--template or --workdir is required"},
+      {{"lint", "--template", Path("good.txt"), "--workdir", Path("desk")}, 2, "excludes"},
+      {{"lint", "--template", Path("good.txt"), "--tab", "0"}, 2, "--tab requires --workdir"},
+      {{"lint", "--workdir", Path("desk"), "--tab", "x"}, 2, "--tab"},
+      {{"lint", "--workdir", Path("desk"), "--tab", "-1"}, 2, "--tab"},
+      {{"lint", "--template", Path("good.txt"), "extra"}, 2, "extra"},
+      {{"lint", "--strict", "--template", Path("good.txt")}, 2, "--strict"},
       {{"lint", "--template", Path("missing.txt")}, 1, "missing.txt"},
       {{"lint", "--workdir", Path("nowhere")}, 1, "does not exist"},
       {{"lint", "--workdir", Path("desk"), "--tab", "2"}, 1, "no tab 2"},
-      {{"lint", "--workdir", folder_.path().string()}, 1, "no Settings.dat"},
+      // Without Settings.dat the defaults have no tab.
+      {{"lint", "--workdir", folder_.path().string()}, 1, "the default settings are used"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
@@ -121,6 +120,9 @@ TEST_F(LintCommand, BadUsageAndMissingInputAreTold) {
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    if (c.exitCode == 2) {
+      EXPECT_NE(result.err.find("usage: korvane-cli lint"), std::string::npos) << result.err;
+    }
   }
 }
 

@@ -325,7 +325,7 @@ TEST_F(ListenStop, AnOutputThatCannotBeWrittenIsAFailure) {
 TEST(ListenCommand, BadUsage) {
   const auto result = test::RunProcess(test::BuiltProgram("korvane-cli"), {"listen", "extra"});
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.err.rfind("usage: korvane-cli listen", 0), 0u);
+  EXPECT_NE(result.err.find("\nusage: korvane-cli listen"), std::string::npos) << result.err;
 }
 
 }  // namespace

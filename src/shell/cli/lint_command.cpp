@@ -2,13 +2,11 @@
 // file-name template of a tab that writes files.
 #include "shell/cli/lint_command.hpp"
 
-#include <filesystem>
 #include <iostream>
+#include <memory>
 
-#include "config/settings_file.hpp"
 #include "lint/template_lint.hpp"
 #include "platform/common/text.hpp"
-#include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/input.hpp"
 #include "shell/cli/json_line.hpp"
@@ -16,8 +14,6 @@
 
 namespace korvane::cli {
 namespace {
-
-constexpr char kUsage[] = "usage: korvane-cli lint (--template FILE | --workdir DIR [--tab N])";
 
 Json FindingJson(const lint::Finding& finding) {
   using platform::Utf16ToUtf8;
@@ -33,23 +29,15 @@ Json FindingJson(const lint::Finding& finding) {
 // The findings of the tab of a program folder; nullopt when the folder or
 // the tab is missing (said on stderr).
 std::optional<std::vector<lint::Finding>> LintProgramFolder(const LintOptions& options) {
-  const std::filesystem::path folder = *options.workdir;
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    std::cerr << "korvane-cli lint: the folder " << folder << " does not exist\n";
+  const std::optional<ProgramFolder> folder = LoadProgramFolder(*options.workdir, "lint");
+  if (!folder) return std::nullopt;
+  const TabList& tabs = folder->settings.tablist;
+  const long index = options.tab.value_or(tabs.activetab());
+  if (index < 0 || index >= tabs.Count()) {
+    std::cerr << "korvane-cli lint: no tab " << index << " in " << *options.workdir << '\n';
     return std::nullopt;
   }
-  if (!std::filesystem::exists(folder / kSettingsFileName, error)) {
-    std::cerr << "korvane-cli lint: warning: no " << kSettingsFileName << " in " << folder
-              << "; the default settings are in use\n";
-  }
-  const tSettings settings = LoadProgramFolder(folder).settings;
-  const long index = options.tab.value_or(settings.tablist.activetab());
-  if (index < 0 || index >= settings.tablist.Count()) {
-    std::cerr << "korvane-cli lint: no tab " << index << " in " << folder << '\n';
-    return std::nullopt;
-  }
-  const Tab tab = settings.tablist.Get(static_cast<int>(index));
+  const Tab tab = tabs.Get(static_cast<int>(index));
   const bool writesFiles = tab.savefile == kSaveToFile || tab.savefile == kSaveAlways;
   return lint::LintTab(
       tab.data, writesFiles ? std::optional<std::u16string_view>(tab.filename) : std::nullopt);
@@ -77,23 +65,31 @@ int RunLint(const LintOptions& options) {
   return findings->empty() && std::cout ? kExitDone : kExitFailed;
 }
 
-int RunLintArguments(const std::vector<std::string>& args) {
-  const auto parsed = ParseArguments(args, {}, {"--template", "--workdir", "--tab"});
-  LintOptions options;
-  if (parsed) {
-    if (parsed->values.contains("--template")) options.templateFile = parsed->Value("--template");
-    if (parsed->values.contains("--workdir")) options.workdir = parsed->Value("--workdir");
-    if (parsed->values.contains("--tab"))
-      options.tab = ParseInteger(parsed->Value("--tab"), 0, INT32_MAX);
-  }
-  const bool valid = parsed && parsed->positionals.empty() &&
-                     options.templateFile.has_value() != options.workdir.has_value() &&
-                     (!parsed->values.contains("--tab") || (options.workdir && options.tab));
-  if (!valid) {
-    std::cerr << kUsage << '\n';
-    return kExitUsage;
-  }
-  return RunLint(options);
+void AddLintCommand(CommandLine& line) {
+  const auto options = std::make_shared<LintOptions>();
+  CLI::App& command = line.AddCommand(
+      "lint",
+      "Checks a template before it meets a document: one JSON line per finding; exit 1 when "
+      "something was found.",
+      "korvane-cli lint (--template FILE | --workdir DIR [--tab N])", [&line, options] {
+        if (!options->templateFile && !options->workdir)
+          return line.UsageError("lint", "--template or --workdir is required");
+        return RunLint(*options);
+      });
+  CLI::Option* templateFile = command
+                                  .add_option("--template", options->templateFile,
+                                              "the template (UTF-8); standard input for -")
+                                  ->type_name("FILE");
+  CLI::Option* workdir =
+      command
+          .add_option("--workdir", options->workdir,
+                      "a program folder: a tab's template, and its file name when it writes files")
+          ->type_name("DIR")
+          ->excludes(templateFile);
+  command.add_option("--tab", options->tab, "the tab of the program folder (default: the active)")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber.description(""))
+      ->needs(workdir);
 }
 
 }  // namespace korvane::cli

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "delivery/serial_read.hpp"
 #include "device/reader_link.hpp"
@@ -18,7 +21,6 @@
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
-#include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
 #include "shell/cli/json_line.hpp"
@@ -28,7 +30,11 @@
 namespace korvane::cli {
 namespace {
 
-constexpr char kUsage[] = "usage: korvane-cli listen [--workdir DIR] [--port NAME] [--type]";
+struct ListenOptions {
+  std::string workdir = ".";
+  std::optional<std::string> port;
+  bool type = false;
+};
 
 // Lines from two threads, never interleaved. The first line that cannot
 // be written (the reader of a pipe gone, as with `listen | head`) is noticed:
@@ -86,14 +92,7 @@ class ListenOwner : public SerialReadOwner {
   std::filesystem::path workdir_;
 };
 
-}  // namespace
-
-int RunListen(const std::vector<std::string>& args) {
-  const auto parsed = ParseArguments(args, {"--type"}, {"--workdir", "--port"});
-  if (!parsed || !parsed->positionals.empty()) {
-    std::cerr << kUsage << '\n';
-    return kExitUsage;
-  }
+int RunListen(const ListenOptions& options) {
   // An interrupt, or an output that has gone, ends the listening in order:
   // never in the middle of a document, and nothing the reader has sent is
   // lost. An interrupt also cuts a typing run short, which puts the
@@ -115,17 +114,18 @@ int RunListen(const std::vector<std::string>& args) {
     return kExitFailed;
   }
 
-  const std::filesystem::path workdir = parsed->Value("--workdir", ".");
-  ProgramFolder folder = LoadProgramFolder(workdir);
-  if (parsed->values.contains("--port"))
-    folder.settings.comport = platform::Utf8ToUtf16(parsed->Value("--port"));
+  const std::filesystem::path workdir = options.workdir;
+  auto loaded = LoadProgramFolder(workdir, "listen");
+  if (!loaded) return kExitFailed;
+  ProgramFolder& folder = *loaded;
+  if (options.port) folder.settings.comport = platform::Utf8ToUtf16(*options.port);
   SettingsRecord settings;
   settings.Store(folder.settings);
 
   std::string error;
   std::unique_ptr<platform::KeyboardSink> keyboard;
   std::unique_ptr<platform::ForegroundWindow> window;
-  if (parsed->Has("--type")) {
+  if (options.type) {
     keyboard = platform::OpenKeyboard(error, &stopTyping);
     if (!keyboard) {
       std::cerr << "korvane-cli listen: " << error << '\n';
@@ -143,7 +143,7 @@ int RunListen(const std::vector<std::string>& args) {
   Serial_read reading(*keyboard, *window);
   reading.SetMainWnd(&owner);
   reading.m_indices = folder.indices;
-  reading.m_typeText = parsed->Has("--type");
+  reading.m_typeText = options.type;
   reading.m_onDelivery = [&printer](const Delivery& d) {
     printer.Print({{"delivery", DeliveryJson(d)}});
   };
@@ -187,6 +187,24 @@ int RunListen(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   return kExitDone;
+}
+
+}  // namespace
+
+void AddListenCommand(CommandLine& line) {
+  const auto options = std::make_shared<ListenOptions>();
+  CLI::App& command = line.AddCommand(
+      "listen", "Runs the reader link: reads documents and delivers them until interrupted.",
+      "korvane-cli listen [--workdir DIR] [--port NAME] [--type]",
+      [options] { return RunListen(*options); });
+  command.add_option("--workdir", options->workdir, "the program folder")
+      ->type_name("DIR")
+      ->capture_default_str();
+  command
+      .add_option("--port", options->port,
+                  "the reader's port (COMn or a device path) instead of the settings'")
+      ->type_name("NAME");
+  command.add_flag("--type", options->type, "type each delivery into the focused window");
 }
 
 }  // namespace korvane::cli
