@@ -86,22 +86,25 @@ class PartChecker {
       guess = NearestName(name, KnownNames());
       if (!guess) return;  // a "<" in the text, most likely
     }
-    size_t end = stop;
+    // A name with options would take what follows as them.
+    size_t end = TakesOptions(*guess) ? stop : nameEnd;
     while (end > nameEnd && text_[end - 1] == u' ')
       --end;
-    const std::u16string options(text_.substr(nameEnd, end - nameEnd));
     findings_.Add(view_, start, end, Problem::kUnclosedPlaceholder,
-                  Bracketed(*guess, TakesOptions(*guess) ? options : u""));
+                  Bracketed(*guess, text_.substr(nameEnd, end - nameEnd)));
   }
 
-  // Whether some part fills the name with options.
-  static bool TakesOptions(std::u16string_view name) {
+  // Whether the name takes options: as this part fills it, else as some
+  // other part does.
+  bool TakesOptions(std::u16string_view name) const {
+    const auto withOptions = [](std::optional<Form> form) {
+      return form == Form::kDate || form == Form::kMapping || form == Form::kCardNumber ||
+             form == Form::kCardName;
+    };
+    if (const std::optional<Form> here = FormIn(name, range_.part, fileName_))
+      return withOptions(here);
     for (Part part : {Part::kMain, Part::kCar, Part::kCard}) {
-      const std::optional<Form> form = FormIn(name, part, false);
-      if (form == Form::kDate || form == Form::kMapping || form == Form::kCardNumber ||
-          form == Form::kCardName) {
-        return true;
-      }
+      if (withOptions(FormIn(name, part, false))) return true;
     }
     return false;
   }

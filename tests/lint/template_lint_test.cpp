@@ -73,6 +73,8 @@ TEST(TemplateLint, FindsWhatTheEnginesWouldNotDoAsMeant) {
        {{1, 1, u"<DOB dd.mm.yyyy", Problem::kUnclosedPlaceholder, u"<DOB dd.mm.yyyy>"}}},
       {u"<VAL (-10,0,0) yyyy <PIN>",
        {{1, 1, u"<VAL (-10,0,0) yyyy", Problem::kUnclosedPlaceholder, u"<VAL (-10,0,0) yyyy>"}}},
+      {u"<FAM Smith <NAME1>", {{1, 1, u"<FAM", Problem::kUnclosedPlaceholder, u"<FAM>"}}},
+      {u"<NAM1", {{1, 1, u"<NAM1", Problem::kUnclosedPlaceholder, u"<NAME1>"}}},
       // Each part of a section fills its own names.
       {u"<VERREG><CAR><CNBR><MSR><PIN><CAR>",
        {{1, 1, u"<VERREG>", Problem::kFilledOnlyAfterCar},
