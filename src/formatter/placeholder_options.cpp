@@ -53,14 +53,14 @@ DateOptions SplitDateOptions(std::u16string_view options) {
   return split;
 }
 
-std::optional<CardNumberSlice> ReadCardNumberSlice(std::u16string_view spec) {
-  if (spec.size() < 2 || (spec[0] != u'R' && spec[0] != u'L')) return std::nullopt;
-  const long count = LeadingNumber(spec.substr(1));
+std::optional<CardNumberSlice> ReadCardNumberSlice(std::u16string_view text) {
+  if (text.size() < 2 || (text[0] != u'R' && text[0] != u'L')) return std::nullopt;
+  const long count = LeadingNumber(text.substr(1));
   if (count < 1) return std::nullopt;
-  return CardNumberSlice{spec[0] == u'R', count};
+  return CardNumberSlice{text[0] == u'R', count};
 }
 
-std::u16string_view CardNumberSliceSpec(std::u16string_view token) {
+std::u16string_view CardNumberSliceText(std::u16string_view token) {
   const size_t open = kCardNumberPartOpening.size();
   return TrimmedView(token.substr(open, token.size() - open - 1));
 }

@@ -29,15 +29,15 @@ struct DateOptions {
 DateOptions SplitDateOptions(std::u16string_view options);
 
 // "L4" (the first four characters) or "R4" (the last four); nullopt when
-// the specification asks for no slice, which gives the whole number. A
-// slice as long as the number or longer gives the whole number too.
+// the text asks for no slice, which gives the whole number. A slice as long
+// as the number or longer gives the whole number too.
 struct CardNumberSlice {
   bool fromEnd;
   long count;
 };
-std::optional<CardNumberSlice> ReadCardNumberSlice(std::u16string_view spec);
+std::optional<CardNumberSlice> ReadCardNumberSlice(std::u16string_view text);
 
-// The specification of a "<CNBR spec>" token, trimmed.
-std::u16string_view CardNumberSliceSpec(std::u16string_view token);
+// The slice text of a "<CNBR R4>" token ("R4"), trimmed.
+std::u16string_view CardNumberSliceText(std::u16string_view token);
 
 }  // namespace korvane::formatter

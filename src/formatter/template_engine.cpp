@@ -97,8 +97,8 @@ void SplitCyrillicRegion(FormatterState& state) {
 }
 
 // The card number, or its first ("L") or last ("R") n characters.
-std::u16string CardNumberPart(std::u16string_view spec, const std::u16string& number) {
-  const std::optional<CardNumberSlice> slice = ReadCardNumberSlice(spec);
+std::u16string CardNumberPart(std::u16string_view sliceText, const std::u16string& number) {
+  const std::optional<CardNumberSlice> slice = ReadCardNumberSlice(sliceText);
   if (!slice || slice->count >= static_cast<long>(number.size())) return number;
   const size_t count = static_cast<size_t>(slice->count);
   return slice->fromEnd ? number.substr(number.size() - count) : number.substr(0, count);
@@ -166,7 +166,7 @@ void FillCardFields(FormatterState& state, DeliveryMode mode) {
     const size_t close = start == std::u16string::npos ? start : text.find(u'>', start);
     if (close == std::u16string::npos) break;
     const std::u16string token = text.substr(start, close + 1 - start);
-    const std::u16string replacement = CardNumberPart(CardNumberSliceSpec(token), state.cardNumber);
+    const std::u16string replacement = CardNumberPart(CardNumberSliceText(token), state.cardNumber);
     std::u16string rest = text.substr(start);
     platform::ReplaceAll(rest, token, replacement);
     text.replace(start, std::u16string::npos, rest);

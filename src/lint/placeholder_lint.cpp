@@ -164,9 +164,9 @@ class PartChecker {
       Add(token, Problem::kPlaceholderTakesNoOptions, Bracketed(token.name));
       return;
     }
-    const std::u16string_view spec =
-        formatter::CardNumberSliceSpec(text_.substr(token.start, token.end - token.start));
-    if (!formatter::ReadCardNumberSlice(spec)) Add(token, Problem::kBadCardNumberSlice);
+    const std::u16string_view slice =
+        formatter::CardNumberSliceText(text_.substr(token.start, token.end - token.start));
+    if (!formatter::ReadCardNumberSlice(slice)) Add(token, Problem::kBadCardNumberSlice);
   }
 
   // "<IFBGR>" opens a block that "<ENDBGR>" closes; "<NOBGR>" stands inside.
