@@ -251,11 +251,7 @@ void MainWindow::BuildControls() {
 }
 
 void MainWindow::BuildTray() {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-    platform::Log(platform::LogLevel::kInfo,
-                  "the desktop shows no tray: the main window stays shown");
-    return;
-  }
+  if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
   tray_ = new QSystemTrayIcon(TrayIconImage(TrayIcon::kNormal), this);
   tray_->setObjectName(QStringLiteral("trayIcon"));
   tray_->setToolTip(QStringLiteral("Korvane"));
@@ -393,6 +389,10 @@ void MainWindow::HideMainWindow() {
   // Without a tray nothing could bring a hidden window back: it stays.
   if (!tray_) {
     show();
+    if (!saidNoTray_)
+      platform::Log(platform::LogLevel::kInfo,
+                    "the desktop shows no tray: the main window stays shown");
+    saidNoTray_ = true;
     return;
   }
   showMinimized();

@@ -129,6 +129,7 @@ class MainWindow : public QDialog, public MainWindowView, public StatusSurface {
   QSystemTrayIcon* tray_ = nullptr;
   QMenu* trayMenu_ = nullptr;
   TrayIcon trayState_ = TrayIcon::kNormal;
+  bool saidNoTray_ = false;
   std::map<MainTimer, QTimer*> timers_;
 };
 

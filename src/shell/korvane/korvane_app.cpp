@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <thread>
 
@@ -40,6 +41,13 @@ class SerialThread : public ReaderControl {
   ReaderLink link_;
 };
 
+// PLACEHOLDER until the log file of the platform lands: the diagnostics go
+// to stderr.
+class StderrLog : public platform::LogSink {
+ public:
+  void WriteLine(std::string_view line) override { std::cerr << line << std::endl; }
+};
+
 std::filesystem::path CurrentDirectory() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);
@@ -49,6 +57,8 @@ std::filesystem::path CurrentDirectory() {
 }  // namespace
 
 int CKorvaneApp::InitInstance(int argc, char** argv) {
+  static StderrLog log;
+  platform::SetLogSink(&log);
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvane"));
   // Hiding into the tray closes the last window; only "Exit" ends the run.
