@@ -23,7 +23,8 @@ class ReaderPort {
   explicit ReaderPort(platform::Desktop& desktop) : desktop_(&desktop) {}
 
   // 1 on success; 0 when the port is open already, or cannot be opened or
-  // set up ("Check Control Panel Settings"), and then nothing stays open.
+  // set up ("Check Control Panel Settings", with the system's reason as
+  // its cause), and then nothing stays open.
   int Open(DCB settings, std::string name);
   // 1 when an open port was closed; 0 when none was open, or closing
   // failed ("Port Cloeing didn't successed.").

@@ -115,7 +115,9 @@ int RunListen(const ListenOptions& options) {
   }
 
   const std::filesystem::path workdir = options.workdir;
-  ProgramFolder folder = LoadProgramFolder(workdir);
+  auto loaded = LoadProgramFolder(workdir, "listen");
+  if (!loaded) return kExitFailed;
+  ProgramFolder& folder = *loaded;
   if (options.port) folder.settings.comport = platform::Utf8ToUtf16(*options.port);
   SettingsRecord settings;
   settings.Store(folder.settings);

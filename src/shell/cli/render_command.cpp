@@ -54,6 +54,23 @@ int RunRender(const RenderOptions& options) {
   const std::unique_ptr<platform::ForegroundWindow> window = WindowInFront(options.title);
   const SystemForegroundWindow systemWindow(*window);
 
+  // The program folder before the input: a wrong folder is told at once,
+  // not after a document has been typed in.
+  ProgramFolder folder;
+  tSettings settings = options.settings;
+  const std::filesystem::path workdir = options.workdir.value_or("");
+  if (options.workdir) {
+    auto loaded = LoadProgramFolder(workdir, "render");
+    if (!loaded) return kExitFailed;
+    folder = std::move(*loaded);
+    settings = folder.settings;
+    if (options.tab && *options.tab >= settings.tablist.Count()) {
+      std::cerr << "korvane-cli render: no tab " << *options.tab << " in " << workdir << '\n';
+      return kExitFailed;
+    }
+    if (options.tab) settings.SetPendingTab(*options.tab);
+  }
+
   std::string error;
   const auto input = ReadInput(options.file, error);
   std::optional<std::string> templateBytes;
@@ -61,19 +78,6 @@ int RunRender(const RenderOptions& options) {
   if (!input || (options.templateFile && !templateBytes)) {
     std::cerr << "korvane-cli render: " << error << '\n';
     return kExitFailed;
-  }
-
-  ProgramFolder folder;
-  tSettings settings = options.settings;
-  const std::filesystem::path workdir = options.workdir.value_or("");
-  if (!templateBytes) {
-    folder = LoadProgramFolder(workdir);
-    settings = folder.settings;
-    if (options.tab && *options.tab >= settings.tablist.Count()) {
-      std::cerr << "korvane-cli render: no tab " << *options.tab << " in " << workdir << '\n';
-      return kExitFailed;
-    }
-    if (options.tab) settings.SetPendingTab(*options.tab);
   }
 
   std::int32_t kind = kKindNone;

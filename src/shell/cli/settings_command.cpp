@@ -14,7 +14,9 @@ void AddSettingsCommand(CommandLine& line) {
   CLI::App& command = line.AddCommand(
       "settings", "Prints a program folder's Settings.dat and CurrentInd.ini as JSON.",
       "korvane-cli settings [--workdir DIR]", [workdir] {
-        PrintJsonLine(std::cout, SettingsJson(LoadProgramFolder(*workdir)));
+        const auto folder = LoadProgramFolder(*workdir, "settings");
+        if (!folder) return kExitFailed;
+        PrintJsonLine(std::cout, SettingsJson(*folder));
         std::cout.flush();
         return std::cout ? kExitDone : kExitFailed;
       });
