@@ -55,8 +55,10 @@ class SharedNamedMutex {
   virtual ~SharedNamedMutex() = default;
   // Whether this open made it: no other live handle of any process had it.
   virtual bool Created() const = 0;
-  // Owns the mutex within `timeout`. The owning thread may wait again; it
-  // then owns it once more and releases it as often.
+  // Owns the mutex within `timeout`. The owning thread may wait again on
+  // the same handle; it then owns it once more and releases it as often.
+  // Ownership is the handle's: through another handle, even in the same
+  // thread, the mutex is taken.
   virtual MutexWait Wait(std::chrono::milliseconds timeout) = 0;
   // False when the calling thread does not own it.
   virtual bool Release() = 0;
