@@ -97,6 +97,17 @@ std::uint32_t VelmoraWiaDevice::NonDelegatingRelease() {
 HRESULT VelmoraWiaDevice::Initialize(IStiDeviceControl* control, std::uint32_t,
                                      const RegistryKey* parametersKey) {
   if (control == nullptr) return E_INVALIDARG;
+  // A polling thread uses the device file, the gate and the configuration
+  // that this replaces: it ends first, and starts again once all is new.
+  StopPolling();
+  const HRESULT hr = Open(control, parametersKey);
+  std::lock_guard lock(section_);
+  if (Succeeded(hr)) initialised_ = true;
+  if (initialised_ && Usable(notification_)) StartPolling();
+  return hr;
+}
+
+HRESULT VelmoraWiaDevice::Open(IStiDeviceControl* control, const RegistryKey* parametersKey) {
   control->AddRef();
   if (control_ != nullptr) control_->Release();
   control_ = control;
@@ -114,8 +125,6 @@ HRESULT VelmoraWiaDevice::Initialize(IStiDeviceControl* control, std::uint32_t,
   std::uint8_t buttons = 0;
   ClearStatus(*this, config_.remoteWakeup, condition);
   ReadButtons(*this, config_.polling, buttons);
-  std::lock_guard lock(section_);
-  initialised_ = true;
   return S_OK;
 }
 
@@ -136,6 +145,12 @@ HRESULT VelmoraWiaDevice::OpenDevice() {
 }
 
 HRESULT VelmoraWiaDevice::OpenPollGate() {
+  // Handles of an earlier Initialize go first, or this object would find
+  // its own gate and take a slot from itself.
+  for (std::size_t slot = 0; slot < kGateSlots; ++slot) {
+    gate_[slot] = nullptr;
+    pollGate_[slot].reset();
+  }
   for (std::size_t slot = 0; slot < kGateSlots; ++slot) {
     std::string why;
     pollGate_[slot] = OpenSharedNamedMutex(PollGateName(devicePath_, slot), why);
@@ -342,19 +357,22 @@ HRESULT VelmoraWiaDevice::SetNotificationHandle(HANDLE event) {
     std::lock_guard lock(section_);
     notification_ = event;
     pendingEvent_ = GUID_NULL;
-    if (initialised_ && (pollingThread_ == nullptr || pollingThread_->Finished())) {
-      // Each thread gets a stop signal of its own.
-      pollingThread_.reset();
-      PollHost& host = *this;
-      auto thread = std::make_unique<PollingThread>(host, config_, gate_);
-      if (thread->Start()) pollingThread_ = std::move(thread);
-    }
+    if (initialised_) StartPolling();
     return S_OK;
   }
   StopPolling();
   std::lock_guard lock(section_);
   pendingEvent_ = GUID_NULL;
   return S_OK;
+}
+
+void VelmoraWiaDevice::StartPolling() {
+  if (pollingThread_ != nullptr && !pollingThread_->Finished()) return;
+  // Each thread gets a stop signal of its own.
+  pollingThread_.reset();
+  PollHost& host = *this;
+  auto thread = std::make_unique<PollingThread>(host, config_, gate_);
+  if (thread->Start()) pollingThread_ = std::move(thread);
 }
 
 void VelmoraWiaDevice::StopPolling() {

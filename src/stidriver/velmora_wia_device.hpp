@@ -92,10 +92,13 @@ class VelmoraWiaDevice final : public IStiUSD, public INonDelegatingUnknown, pri
   void SetPendingEvent(const GUID& event) override;
   void SignalNotification() override;
 
+  HRESULT Open(IStiDeviceControl* control, const platform::RegistryKey* parametersKey);
   HRESULT OpenDevice();
   HRESULT OpenPollGate();
   HRESULT Transfer(platform::DeviceRequest request, OVERLAPPED* overlapped,
                    platform::DeviceReply& reply);
+  // Under the section: starts a polling thread unless one runs.
+  void StartPolling();
   // Ends the polling thread, if one runs, and waits until it has.
   void StopPolling();
 

@@ -114,6 +114,27 @@ TEST_F(Notifications, ReleasingAPollingDeviceEndsItsThread) {
   EXPECT_EQ(ThreadCount(), threads);
 }
 
+TEST_F(Notifications, InitializingAgainWhilePollingGoesOnPollingTheNewDevice) {
+  WriteButtonParameters();
+  IStiUSD* device = OpenDevice();
+  Event notification(Event::Reset::kAuto);
+  ASSERT_EQ(device->SetNotificationHandle(&notification), S_OK);
+  WaitForButtonQueries(1);
+  const int threads = ThreadCount();
+  ASSERT_EQ(device->Initialize(&control_, 0x0102, &parameters_), S_OK);
+  // One polling thread and one device connection, as before.
+  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_EQ(scanner_.Count().connections, 2);
+  WaitForButtonQueries(1);
+  scanner_.PressButton();
+  notification.Wait();
+  STINOTIFY notify;
+  EXPECT_EQ(device->GetNotificationData(&notify), S_OK);
+  EXPECT_EQ(notify.guidNotificationCode, kScanEvent);
+  device->SetNotificationHandle(nullptr);
+  device->Release();
+}
+
 TEST_F(Notifications, ADeviceThatOwnsAGateSlotKeepsOtherPollingAway) {
   WriteButtonParameters();
   // The first object made the gate; the second (the scanner "in use
