@@ -109,6 +109,21 @@ TEST_F(PollStep, APressSeenWithAConditionStaysPendingUnsignalledUntilTheNextStep
   EXPECT_EQ(host_->pending, GUID_NULL);
 }
 
+TEST_F(PollStep, APressReadWhenTheRefreshClearFoundAConditionIsDropped) {
+  Start(Polling());
+  scanner_.SetStatus(0x20);
+  scanner_.PressButton();
+  countdown_ = 0;
+  const Counts before = scanner_.Count();
+  poller_->PollStep();
+  EXPECT_EQ(scanner_.Count().statusClears - before.statusClears, 1);
+  EXPECT_EQ(scanner_.Count().pressesReported, 1);  // read, and then not looked at
+  EXPECT_EQ(host_->signals, 0);
+  poller_->PollStep();
+  EXPECT_EQ(host_->signals, 0);
+  EXPECT_EQ(host_->pending, GUID_NULL);
+}
+
 TEST_F(PollStep, WhatTheConfigurationLeavesOutIsNeverAskedOrReported) {
   struct Case {
     const char* what;
@@ -239,11 +254,16 @@ TEST_F(Gate, YieldsToAProcessThatHoldsASlotAndRefreshesTheDeviceAfterwards) {
   korvane::test::RecordingLog log;
   const Counts before = scanner_.Count();
   bool due = false;
-  std::thread gate([&] { due = poller_->Gate(); });
+  std::atomic<bool> passed = false;
+  std::thread gate([&] {
+    due = poller_->Gate();
+    passed = true;
+  });
   // The gate says when it starts waiting; until the slot is free it asks
   // the scanner nothing.
-  while (log.text().find("poll slot 2") == std::string::npos)
+  while (log.text().find("poll slot 2") == std::string::npos && !passed)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(passed) << "the gate did not wait for the held slot";
   EXPECT_EQ(scanner_.Count().requests, before.requests);
   holder.LetGo();
   gate.join();

@@ -146,7 +146,9 @@ TEST_F(Notifications, ADeviceThatOwnsAGateSlotKeepsOtherPollingAway) {
   Event notification(Event::Reset::kAuto);
   const Counts before = scanner_.Count();
   ASSERT_EQ(service->SetNotificationHandle(&notification), S_OK);
-  while (log.text().find("poll slot 0") == std::string::npos)
+  // Until the gate says it waits, or polling shows that it did not.
+  while (log.text().find("poll slot 0") == std::string::npos &&
+         scanner_.Count().requests == before.requests)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(scanner_.Count().requests, before.requests);
   // A press while the scanner is in use is taken by the refresh that
