@@ -99,11 +99,11 @@ HRESULT VelmoraWiaDevice::Initialize(IStiDeviceControl* control, std::uint32_t,
   if (control == nullptr) return E_INVALIDARG;
   // A polling thread uses the device file, the gate and the configuration
   // that this replaces: it ends first, and starts again once all is new.
-  StopPolling();
+  const bool wasPolling = StopPolling();
   const HRESULT hr = Open(control, parametersKey);
   std::lock_guard lock(section_);
   if (Succeeded(hr)) initialised_ = true;
-  if (initialised_ && Usable(notification_)) StartPolling();
+  if (wasPolling && initialised_ && Usable(notification_)) StartPolling();
   return hr;
 }
 
@@ -375,17 +375,17 @@ void VelmoraWiaDevice::StartPolling() {
   if (thread->Start()) pollingThread_ = std::move(thread);
 }
 
-void VelmoraWiaDevice::StopPolling() {
+bool VelmoraWiaDevice::StopPolling() {
   std::unique_ptr<PollingThread> thread;
   {
     std::lock_guard lock(section_);
     thread = std::move(pollingThread_);
   }
+  if (thread == nullptr) return false;
   // Outside the section: the thread takes it to publish an event.
-  if (thread != nullptr) {
-    thread->RequestStop();
-    thread->Join();
-  }
+  thread->RequestStop();
+  thread->Join();
+  return true;
 }
 
 HRESULT VelmoraWiaDevice::GetNotificationData(STINOTIFY* notify) {
