@@ -120,6 +120,7 @@ HRESULT VelmoraWiaDevice::Open(IStiDeviceControl* control, const RegistryKey* pa
     }
   }
   if (const HRESULT hr = OpenDevice(); Failed(hr)) return hr;
+  config_ = DeviceConfiguration();
   if (parametersKey != nullptr) ReadDeviceConfiguration(*parametersKey, config_);
   bool condition = false;
   std::uint8_t buttons = 0;
