@@ -361,7 +361,7 @@ std::unique_ptr<DeviceFile> OpenUsbDeviceFile(const UsbPortName& port, std::uint
     }
     handle = opened;
   }
-  if (count > 0) libusb_free_device_list(list, 1);
+  if (list != nullptr) libusb_free_device_list(list, 1);
   if (handle == nullptr) {
     libusb_exit(context);
     return nullptr;
