@@ -2,37 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.hpp"
+#include "support/fake_sysfs.hpp"
 
 namespace korvane {
 namespace {
 
+using test::FakeSysfs;
 namespace fs = std::filesystem;
-
-// A sysfs tree of USB devices, as the kernel lays it out.
-class FakeSysfs {
- public:
-  void Device(const std::string& name, const std::string& vendor, const std::string& product,
-              const std::string& description, int interfaces = 1, const std::string& serial = "") {
-    const fs::path entry = Devices() / name;
-    fs::create_directories(entry);
-    test::WriteFileBytes(entry / "idVendor", vendor + "\n");
-    test::WriteFileBytes(entry / "idProduct", product + "\n");
-    test::WriteFileBytes(entry / "bNumInterfaces", " " + std::to_string(interfaces) + "\n");
-    if (!description.empty()) test::WriteFileBytes(entry / "product", description + "\n");
-    if (!serial.empty()) test::WriteFileBytes(entry / "serial", serial + "\n");
-    for (int i = 0; i < interfaces; ++i) {
-      const fs::path interface = Devices() / (name + ":1." + std::to_string(i));
-      fs::create_directories(interface);
-      test::WriteFileBytes(interface / "bInterfaceNumber", "0" + std::to_string(i) + "\n");
-    }
-  }
-  fs::path Devices() const { return root_.path() / "bus" / "usb" / "devices"; }
-  const fs::path& root() const { return root_.path(); }
-
- private:
-  test::TempDir root_;
-};
 
 TEST(UsbConnDev, TokensOfAnInstanceIdentifier) {
   struct Case {
