@@ -21,7 +21,7 @@
 
 #include "config/settings_file.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
-#include "support/fake_sysfs.hpp"
+#include "support/fake_usb.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
 
@@ -107,12 +107,12 @@ int main(int argc, char** argv) {
     std::cerr << "listen_latency: cannot write the settings\n";
     return 1;
   }
-  test::FakeSysfs sysfs;
+  test::FakeUsb devices;
   if (usb) {
     for (int i = 1; i < 20; ++i)
-      sysfs.Device("1-" + std::to_string(i), "046d", "c5" + std::to_string(10 + i), "Device", 2);
-    sysfs.Device("2-1", "0db5", "0120", "Document Reader");
-    extra.insert(extra.end(), {"--sysfs", sysfs.root().string()});
+      devices.Device("1-" + std::to_string(i), "046d", "c5" + std::to_string(10 + i), "", {}, 2);
+    devices.Device("2-1", "0db5", "0120", "RDR42");
+    extra.insert(extra.end(), {"--sysfs", devices.sysfs().string()});
   }
 
   platform::PseudoTerminal terminal;

@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libx11-dev libxtst-dev libxkbcommon-dev
-  xvfb openbox x11-xkb-utils x11-utils
+  xvfb openbox x11-xkb-utils x11-utils groff-base
 )
 
 missing=()

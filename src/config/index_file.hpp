@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "config/load_report.hpp"
+
 namespace korvane {
 
 inline constexpr char kIndexFileName[] = "CurrentInd.ini";
@@ -18,7 +20,9 @@ struct FileIndices {
 };
 
 // The indices of "CurrentInd.ini" in `folder`; 0 for what is missing.
-FileIndices ReadIndexFile(const std::filesystem::path& folder);
+// `report`, when given, tells whether the file was there and what of it
+// was ignored.
+FileIndices ReadIndexFile(const std::filesystem::path& folder, LoadReport* report = nullptr);
 // Replaces the file atomically; false when it cannot be written, with the
 // cause logged, or put into `why` when it is given.
 bool WriteIndexFile(const std::filesystem::path& folder, const FileIndices& indices,

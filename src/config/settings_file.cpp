@@ -1,5 +1,6 @@
 #include "config/settings_file.hpp"
 
+#include "config/tag_fields.hpp"
 #include "config/tag_text.hpp"
 #include "config/text_file.hpp"
 #include "platform/common/text.hpp"
@@ -33,29 +34,82 @@ Hotkey ParseHotkey(std::u16string name, std::u16string_view value) {
   return hotkey;
 }
 
-std::u16string Text(TagScanner& scanner, std::u16string_view name) {
-  return UnescapeTagValue(scanner.Next(name));
+// "vk,modifiers" as the writer writes it: two numbers of 16 bits.
+bool IsPlainHotkeyValue(std::u16string_view value) {
+  const auto isNumber = [](std::u16string_view digits) {
+    if (digits.empty() || digits.size() > 5) return false;
+    long number = 0;
+    for (char16_t c : digits) {
+      if (c < u'0' || c > u'9') return false;
+      number = number * 10 + (c - u'0');
+    }
+    return number <= 0xFFFF;
+  };
+  const size_t comma = value.find(u',');
+  return comma != value.npos && isNumber(value.substr(0, comma)) &&
+         isNumber(value.substr(comma + 1));
 }
 
-std::int32_t Integer(TagScanner& scanner, std::u16string_view name) {
-  return ParseTagInteger(Text(scanner, name));
+Hotkey ReadHotkey(TagFieldReader& fields, std::u16string_view nameTag,
+                  std::u16string_view valueTag) {
+  std::u16string name = fields.Text(nameTag);
+  const std::u16string value = fields.Text(valueTag);
+  Hotkey hotkey = ParseHotkey(std::move(name), value);
+  if (fields.found() == TagScanner::Found::kBoth && !IsPlainHotkeyValue(value)) {
+    fields.NoteOddValue(valueTag, value,
+                        std::to_string(hotkey.vk) + "," + std::to_string(hotkey.modifiers));
+  }
+  return hotkey;
 }
 
-Tab ParseTab(std::u16string_view element) {
-  TagScanner scanner(element);
+Tab ParseTab(TagFieldReader& fields) {
   Tab tab;
-  tab.name = Text(scanner, u"name");
-  tab.data = Text(scanner, u"data");
-  tab.savefile = Integer(scanner, u"savefile");
-  tab.savefilemode = Integer(scanner, u"savefilemode");
-  tab.filename = Text(scanner, u"filename");
-  tab.dbservername = Text(scanner, u"dbservername");
-  tab.dbusername = Text(scanner, u"dbusername");
-  tab.dbpassword = Text(scanner, u"dbpassword");
-  tab.dbname = Text(scanner, u"dbname");
-  std::u16string hotname = Text(scanner, u"hotname");
-  tab.hotkey = ParseHotkey(std::move(hotname), Text(scanner, u"hotval"));
+  tab.name = fields.Text(u"name");
+  tab.data = fields.Text(u"data");
+  tab.savefile = fields.Integer(u"savefile");
+  tab.savefilemode = fields.Integer(u"savefilemode");
+  tab.filename = fields.Text(u"filename");
+  tab.dbservername = fields.Text(u"dbservername");
+  tab.dbusername = fields.Text(u"dbusername");
+  tab.dbpassword = fields.Text(u"dbpassword");
+  tab.dbname = fields.Text(u"dbname");
+  tab.hotkey = ReadHotkey(fields, u"hotname", u"hotval");
   return tab;
+}
+
+constexpr char kItsDefault[] = "its default is used";
+constexpr char kTheirDefaults[] = "their defaults are used";
+
+std::string Tabs(size_t count) {
+  return std::to_string(count) + (count == 1 ? " tab" : " tabs");
+}
+
+// "the tab after it is lost", "the 2 tabs after it are lost".
+std::string TabsAfter(size_t count, std::string_view what) {
+  return (count == 1 ? "the tab after it is " : "the " + Tabs(count) + " after it are ") +
+         std::string(what);
+}
+
+// "tab 1", or "tab 1 "Guests"" when it has a name: the operator knows tabs
+// by their names.
+std::string TabLabel(int index, const std::u16string& name) {
+  std::string label = "tab " + std::to_string(index);
+  return name.empty() ? label : label + " \"" + platform::Utf16ToUtf8(name) + "\"";
+}
+
+// What one tab's element lacked, and a tab after it lost with its
+// "</elem>": the search for that closing tag ran into the next tab.
+void NoteTab(int index, const Tab& tab, const TagFieldReader& fields, std::u16string_view element,
+             std::vector<std::string>& notes) {
+  const std::string label = TabLabel(index, tab.name);
+  if (const auto missing = fields.Missing(); !missing.empty())
+    notes.push_back(label + ": " + MissingTagsNote(missing, kItsDefault, kTheirDefaults));
+  for (const std::string& odd : fields.oddValues())
+    notes.push_back(label + ": " + odd);
+  size_t lost = 0;
+  for (size_t at = 0; (at = element.find(u"<elem>", at)) != element.npos; at += 6)
+    ++lost;
+  if (lost > 0) notes.push_back(label + " lacks its </elem>; " + TabsAfter(lost, "lost"));
 }
 
 }  // namespace
@@ -102,40 +156,91 @@ std::u16string SettingsText(const tSettings& settings) {
   return text;
 }
 
-tSettings ParseSettingsText(std::u16string_view text) {
+tSettings ParseSettingsText(std::u16string_view text, std::vector<std::string>* ignored) {
   tSettings s;
-  TagScanner scanner(text);
-  scanner.Next(u"version");
-  s.comport = Text(scanner, u"comport");
-  s.cyrname = Integer(scanner, u"cyrname");
-  s.ucase = Integer(scanner, u"ucase");
-  s.charset = Integer(scanner, u"charset");
-  s.msgexp = Integer(scanner, u"msgexp");
-  s.multiform = Integer(scanner, u"multiform");
-  const std::int32_t activetab = Integer(scanner, u"activetab");
-  s.imgsave = Integer(scanner, u"imgsave");
-  s.imgsavepath = Text(scanner, u"imgsavepath");
-  s.imgdoublescan = Integer(scanner, u"imgdoublescan");
-  s.imgdoublescantimeout = Integer(scanner, u"imgdoublescantimeout");
-  s.showpopup = Integer(scanner, u"showpopup");
-  s.colorlistfilename = Text(scanner, u"colorlistfilename");
-  s.citylistfilename = Text(scanner, u"citylistfilename");
-  s.carbrandlistfilename = Text(scanner, u"carbrandlistfilename");
-  s.vehicletypelistfilename = Text(scanner, u"vehicletypelistfilename");
-  std::u16string scanhotname = Text(scanner, u"scanhotname");
-  s.scanhotkey = ParseHotkey(std::move(scanhotname), Text(scanner, u"scanhotval"));
+  TagFieldReader top(text);
+  top.Raw(u"version");
+  s.comport = top.Text(u"comport");
+  s.cyrname = top.Integer(u"cyrname");
+  s.ucase = top.Integer(u"ucase");
+  s.charset = top.Integer(u"charset");
+  s.msgexp = top.Integer(u"msgexp");
+  s.multiform = top.Integer(u"multiform");
+  const std::int32_t activetab = top.Integer(u"activetab");
+  s.imgsave = top.Integer(u"imgsave");
+  s.imgsavepath = top.Text(u"imgsavepath");
+  s.imgdoublescan = top.Integer(u"imgdoublescan");
+  s.imgdoublescantimeout = top.Integer(u"imgdoublescantimeout");
+  s.showpopup = top.Integer(u"showpopup");
+  s.colorlistfilename = top.Text(u"colorlistfilename");
+  s.citylistfilename = top.Text(u"citylistfilename");
+  s.carbrandlistfilename = top.Text(u"carbrandlistfilename");
+  s.vehicletypelistfilename = top.Text(u"vehicletypelistfilename");
+  s.scanhotkey = ReadHotkey(top, u"scanhotname", u"scanhotval");
+  // The version is read and not used: a file without it loses nothing.
+  std::vector<std::string> missing = top.Missing();
+  std::vector<std::string> missingBeforeEnd = top.Missing(true);
+  std::erase(missing, "<version>");
+  std::erase(missingBeforeEnd, "<version>");
+  const std::string lastTopTag = top.LastFound();
 
   // A damaged file without "</tablist>" keeps every complete tab before
   // the damage: the list then runs to the end of the text.
   TabList tabs;
-  const std::u16string list = scanner.NextToEnd(u"tablist");
+  std::vector<std::string> tabNotes;
+  const std::u16string list = top.RawToEnd(u"tablist");
+  const TagScanner::Found listFound = top.found();
   TagScanner elements(list);
   for (std::u16string element; !(element = elements.Next(u"elem")).empty();) {
+    TagFieldReader fields(element);
+    const Tab tab = ParseTab(fields);
+    NoteTab(tabs.Count(), tab, fields, element, tabNotes);
     tabs.Add();
-    tabs.Set(tabs.Count() - 1, ParseTab(element));
+    tabs.Set(tabs.Count() - 1, tab);
   }
   tabs.SetActiveTab(activetab);
   s.tablist = tabs;
+  if (ignored == nullptr) return s;
+
+  // What the report says, in the order of the file.
+  std::vector<std::string>& notes = *ignored;
+  notes.clear();
+  if (!top.AnyFound()) {
+    notes.push_back(IsBlankText(text) ? "is empty; the defaults are used"
+                                      : "holds none of the settings' tags; the defaults are used");
+    return s;
+  }
+  const bool listOpened = listFound != TagScanner::Found::kNeither;
+  // Without the list the file ends early: what follows its last tag is
+  // the rest, not a tag of its own that is missing.
+  if (const auto& lacking = listOpened ? missing : missingBeforeEnd; !lacking.empty())
+    notes.push_back(MissingTagsNote(lacking, kItsDefault, kTheirDefaults));
+  notes.insert(notes.end(), top.oddValues().begin(), top.oddValues().end());
+  if (!listOpened) {
+    notes.push_back("truncated after " + lastTopTag + "; the defaults are used for the rest");
+    return s;
+  }
+  notes.insert(notes.end(), tabNotes.begin(), tabNotes.end());
+  const auto count = static_cast<size_t>(tabs.Count());
+  const bool listClosed = listFound == TagScanner::Found::kBoth;
+  if (elements.found() == TagScanner::Found::kBoth) {
+    // An empty element ends the list: the tabs after it are lost.
+    const std::u16string_view rest = std::u16string_view(list).substr(elements.position());
+    size_t after = 0;
+    for (size_t at = 0; (at = rest.find(u"<elem>", at)) != rest.npos; at += 6)
+      ++after;
+    if (after > 0) {
+      notes.push_back("tab " + std::to_string(count) + " is empty and ends the list; " +
+                      TabsAfter(after, "ignored"));
+    }
+  } else if (elements.found() == TagScanner::Found::kOpeningOnly && listClosed) {
+    notes.push_back("tab " + std::to_string(count) + " lacks its </elem> and is ignored");
+  }
+  if (!listClosed) {
+    notes.push_back(count == 0 ? "truncated before the first tab; no tabs are read"
+                               : "truncated after tab " + std::to_string(count - 1) + " (" +
+                                     Tabs(count) + " read); the defaults are used for the rest");
+  }
   return s;
 }
 
@@ -145,11 +250,19 @@ bool SaveSettings::Write() const {
   return ReplaceTextFile(path_, text);
 }
 
-bool SaveSettings::Read() {
+bool SaveSettings::Read(LoadReport* report) {
   const std::u16string workdir = settings_.workdir;
-  const auto text = ReadTextFile(path_);
-  settings_ = text ? ParseSettingsText(*text) : tSettings();
+  std::error_code error;
+  const auto text = ReadTextFile(path_, &error);
+  std::vector<std::string> ignored;
+  settings_ = text ? ParseSettingsText(*text, &ignored) : tSettings();
   settings_.workdir = workdir;
+  if (report != nullptr) {
+    report->found = text || error != std::errc::no_such_file_or_directory;
+    if (!text && report->found)
+      ignored.push_back("cannot be read: " + error.message() + "; the defaults are used");
+    report->ignored = std::move(ignored);
+  }
   return text.has_value();
 }
 

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "config/load_report.hpp"
 #include "config/settings.hpp"
 
 namespace korvane {
@@ -22,8 +24,9 @@ class SaveSettings {
   // cannot be written completely.
   bool Write() const;
   // False when the file cannot be read; what could not be read keeps its
-  // default.
-  bool Read();
+  // default. `report`, when given, tells whether the file was there and
+  // what of it was ignored.
+  bool Read(LoadReport* report = nullptr);
 
  private:
   tSettings settings_;
@@ -32,7 +35,9 @@ class SaveSettings {
 
 // The file's text for a record, with LF line ends.
 std::u16string SettingsText(const tSettings& settings);
-// The record a file's text gives (lines joined with LF).
-tSettings ParseSettingsText(std::u16string_view text);
+// The record a file's text gives (lines joined with LF). `ignored`, when
+// given, receives what of the text could not be read and what stands in
+// for it, one note each (empty for a text as the writer writes it).
+tSettings ParseSettingsText(std::u16string_view text, std::vector<std::string>* ignored = nullptr);
 
 }  // namespace korvane

@@ -19,8 +19,10 @@ std::u16string ClosingTag(std::u16string_view name) {
 
 std::u16string TagScanner::Find(std::u16string_view name, bool toEnd) {
   const std::u16string opening = OpeningTag(name);
+  found_ = Found::kNeither;
   const size_t open = text_.find(opening, position_);
   if (open == std::u16string_view::npos) return {};
+  found_ = Found::kOpeningOnly;
   const size_t start = open + opening.size();
   const std::u16string closing = ClosingTag(name);
   const size_t close = text_.find(closing, start);
@@ -29,6 +31,7 @@ std::u16string TagScanner::Find(std::u16string_view name, bool toEnd) {
     position_ = text_.size();
     return std::u16string(text_.substr(start));
   }
+  found_ = Found::kBoth;
   position_ = close + closing.size();
   return std::u16string(text_.substr(start, close - start));
 }

@@ -1,5 +1,7 @@
 #include "config/text_file.hpp"
 
+#include <cerrno>
+
 #include "config/text_file_reader.hpp"
 #include "config/text_file_writer.hpp"
 #include "platform/common/file_replace.hpp"
@@ -127,14 +129,23 @@ int TextFile::WriteChar(char16_t c, bool* lossy) {
   return result;
 }
 
-std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path) {
+std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path,
+                                           std::error_code* error) {
+  // The error of the call that failed (fopen, fread), taken before
+  // anything else can change errno.
+  const auto failed = [error] {
+    if (error != nullptr)
+      *error = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+    return std::nullopt;
+  };
   TextFile file;
-  if (file.Open(path, TF_READ) != kTextFileOk) return std::nullopt;
+  errno = 0;
+  if (file.Open(path, TF_READ) != kTextFileOk) return failed();
   std::u16string text, line;
   int result;
   while ((result = file.ReadLine(line)) == kTextFileOk)
     text += line + u'\n';
-  if (result == kTextFileError) return std::nullopt;
+  if (result == kTextFileError) return failed();
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace korvane {
 
@@ -70,8 +71,10 @@ class TextFile {
 };
 
 // A whole file read line by line, each line followed by LF; nullopt when it
-// cannot be opened.
-std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path);
+// cannot be opened or read, with the system's error in `error` when it is
+// given.
+std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path,
+                                           std::error_code* error = nullptr);
 
 // Replaces a file with `text` in UTF-8 with a byte-order mark and CR LF line
 // ends, atomically: a temporary file in the same folder takes the file's

@@ -31,7 +31,10 @@ int ReaderPort::Open(DCB settings, std::string name, Failure failure) {
       return 0;
     }
     platform::Log(platform::LogLevel::kError, "the reader's port " + name + ": " + error);
-    ShowError(u"Check Control Panel Settings");
+    // The operator needs the reason more than any other: a wrong port name,
+    // a reader not plugged in, a user not yet in the device's group.
+    desktop_->ShowMessageWithCause(u"Check Control Panel Settings", u"Korvane",
+                                   platform::MessageIcon::kError, error);
     return 0;
   }
   dcb_ = settings;

@@ -22,23 +22,37 @@ void UsbConnDev::SetTokensFromId(std::u16string_view instanceId) {
   }
 }
 
-void UsbConnDevList::Add(std::u16string instanceId, std::u16string description) {
+void UsbConnDevList::Add(std::u16string instanceId, std::u16string description,
+                         std::filesystem::path sysfsPath) {
   UsbConnDev device;
   device.SetDescription(std::move(description));
   device.SetTokensFromId(instanceId);
   devices_.push_back(std::move(device));
   ids_.push_back(std::move(instanceId));
+  sysfsPaths_.push_back(std::move(sysfsPath));
 }
 
-int UsbConnDevList::Enumerate(const std::filesystem::path& sysfsRoot) {
+int UsbConnDevList::Enumerate(const std::filesystem::path& sysfsRoot, std::string* why) {
   devices_.clear();
   ids_.clear();
-  const auto present = platform::EnumerateUsbDevices(sysfsRoot);
+  sysfsPaths_.clear();
+  const auto present = platform::EnumerateUsbDevices(sysfsRoot, why);
   if (!present) return -1;
   for (const platform::UsbDeviceInfo& device : *present) {
-    Add(platform::Utf8ToUtf16(device.instanceId), platform::Utf8ToUtf16(device.description));
+    Add(platform::Utf8ToUtf16(device.instanceId), platform::Utf8ToUtf16(device.description),
+        device.sysfsPath);
   }
   return Count();
+}
+
+std::vector<std::u16string> UsbConnDevList::SerialPorts(
+    int i, const std::filesystem::path& devRoot) const {
+  const std::filesystem::path& where = sysfsPaths_[static_cast<size_t>(i)];
+  std::vector<std::u16string> ports;
+  if (where.empty()) return ports;
+  for (const std::string& port : platform::UsbSerialPorts(where, devRoot))
+    ports.push_back(platform::Utf8ToUtf16(port));
+  return ports;
 }
 
 int FindKnownReader(const UsbConnDevList& list) {

@@ -43,18 +43,27 @@ class UsbConnDevList {
   virtual ~UsbConnDevList() = default;
 
   // A fresh snapshot from sysfs under `sysfsRoot`; the number of devices,
-  // or -1 (and an empty list) when the devices cannot be listed.
-  int Enumerate(const std::filesystem::path& sysfsRoot = "/sys");
+  // or -1 (and an empty list, the reason in `why` when it is given) when
+  // the devices cannot be listed.
+  int Enumerate(const std::filesystem::path& sysfsRoot = "/sys", std::string* why = nullptr);
 
   int Count() const { return static_cast<int>(devices_.size()); }
   const UsbConnDev& operator[](int i) const { return devices_[static_cast<size_t>(i)]; }
   // Instance identifiers, in the same order (for display).
   const std::u16string& Id(int i) const { return ids_[static_cast<size_t>(i)]; }
-  void Add(std::u16string instanceId, std::u16string description);
+  // The serial ports of device i, an operator's choices for the port
+  // setting: its device nodes under `devRoot` (/dev/ttyUSB0), each with
+  // its stable /dev/serial/by-id links. Looked up when asked; the snapshot
+  // itself does not look.
+  std::vector<std::u16string> SerialPorts(int i,
+                                          const std::filesystem::path& devRoot = "/dev") const;
+  void Add(std::u16string instanceId, std::u16string description,
+           std::filesystem::path sysfsPath = {});
 
  private:
   std::vector<UsbConnDev> devices_;
   std::vector<std::u16string> ids_;
+  std::vector<std::filesystem::path> sysfsPaths_;
 };
 
 // The index of the known-reader entry (0 or 1) that the first matching

@@ -106,13 +106,13 @@ TEST(CheckCommand, BadUsageExitsTwoWithAUsageLine) {
   for (const auto& args : usages) {
     const ProcessResult result = Check(args);
     EXPECT_EQ(result.exitCode, 2) << args[0];
-    EXPECT_EQ(result.err.rfind("usage: korvane-cli check", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nusage: korvane-cli check"), std::string::npos) << result.err;
     EXPECT_EQ(result.out, "");
   }
   for (const auto& args : {std::vector<std::string>{}, {"nonsense"}}) {
     const ProcessResult result = RunProcess(BuiltProgram("korvane-cli"), args);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err.rfind("usage: korvane-cli", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nusage: korvane-cli"), std::string::npos) << result.err;
   }
 }
 

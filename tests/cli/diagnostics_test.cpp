@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <regex>
-#include <sstream>
 #include <thread>
 
 #include "config/settings_file.hpp"
@@ -18,19 +17,12 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::BuiltProgram;
+using test::Lines;
 using test::RunProcess;
 
 const std::string kPassport =
     "P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\rL898902C36UTO7408122F1204159ZE184226B<<<<<10";
 const std::regex kLogLine(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z (error|warning|info): .*)");
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 size_t LogLines(const std::string& err) {
   size_t count = 0;
@@ -195,21 +187,21 @@ TEST_F(ListenDiagnostics, AMissingFormatterIsSaidOnceForManyDocuments) {
                                      component_.registry().string() + "; its text is empty"});
 }
 
-TEST_F(ListenDiagnostics, APortThatCannotBeOpenedIsExplainedWithVerboseOnly) {
+// The message shows the reason without --verbose (the mistakes test
+// covers that); --verbose adds the log's line before it.
+TEST_F(ListenDiagnostics, APortThatCannotBeOpenedIsLoggedWithVerbose) {
   const std::string port = (dir_ / "no-such-tty").string();
-  const auto opened = [](const std::string& t) {
+  const auto lines = Lines(Listen(port, {"--verbose"}, [](const std::string& t) {
     return t.find("Check Control Panel Settings") != std::string::npos;
-  };
-  EXPECT_EQ(Lines(Listen(port, {}, opened)),
-            std::vector<std::string>{"Korvane: Check Control Panel Settings"});
-  const auto lines = Lines(Listen(port, {"--verbose"}, opened));
+  }));
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_TRUE(std::regex_match(lines[0], kLogLine)) << lines[0];
   EXPECT_NE(lines[0].find("error: the reader's port " + port + ": cannot open " + port +
                           ": No such file or directory"),
             std::string::npos)
       << lines[0];
-  EXPECT_EQ(lines[1], "Korvane: Check Control Panel Settings");
+  EXPECT_EQ(lines[1], "Korvane: Check Control Panel Settings (cannot open " + port +
+                          ": No such file or directory)");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "config/settings_file.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
-#include "support/fake_sysfs.hpp"
+#include "support/fake_usb.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/port_name.hpp"
 #include "support/process.hpp"
@@ -369,9 +369,9 @@ TEST(ListenCommand, SurvivesAReaderUnpluggedAndPluggedBackIn) {
   file.SetPath(workdir / kSettingsFileName);
   file.SetSettings(settings);
   ASSERT_TRUE(file.Write());
-  test::FakeSysfs sysfs;
-  sysfs.Device("1-1", "046d", "c52b", "Receiver");
-  sysfs.Device("1-2", "0db5", "0120", "Document Reader");
+  test::FakeUsb usb;
+  usb.Device("1-1", "046d", "c52b", "");
+  const auto reader = usb.Device("1-2", "0db5", "0120", "RDR42");
   platform::PseudoTerminal first;
   std::string error;
   ASSERT_TRUE(first.Open(error)) << error;
@@ -381,7 +381,7 @@ TEST(ListenCommand, SurvivesAReaderUnpluggedAndPluggedBackIn) {
   test::ChildProcess listen(
       test::BuiltProgram("korvane-cli"),
       {"listen", "--workdir", workdir.string(), "--port", port.path(), "--sysfs",
-       sysfs.root().string()},
+       usb.sysfs().string()},
       test::ChildStreams{.out = out.string(), .err = (dir / "listen.err").string(), .outFd = -1});
   const auto statusCount = [&out](size_t count) {
     return Statuses(
@@ -395,13 +395,13 @@ TEST(ListenCommand, SurvivesAReaderUnpluggedAndPluggedBackIn) {
 
   first.Close();
   port.PointTo("");
-  sysfs.Remove("1-2");
+  usb.Remove(reader);
   ASSERT_EQ(statusCount(4).size(), 4u);
 
   platform::PseudoTerminal second;
   ASSERT_TRUE(second.Open(error)) << error;
   port.PointTo(second.DevicePath());
-  sysfs.Device("1-2", "0db5", "0120", "Document Reader");
+  usb.Device("1-2", "0db5", "0120", "RDR42");
   // Connected, and Ready once the port is open again.
   ASSERT_EQ(statusCount(6).size(), 6u);
   ASSERT_TRUE(second.WaitUntilRaw(10s));
@@ -482,7 +482,7 @@ TEST(ListenCommand, SurvivesAReaderUnpluggedAndPluggedBackIn) {
 TEST(ListenCommand, BadUsage) {
   const auto result = test::RunProcess(test::BuiltProgram("korvane-cli"), {"listen", "extra"});
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(result.err.rfind("usage: korvane-cli listen", 0), 0u);
+  EXPECT_NE(result.err.find("\nusage: korvane-cli listen"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(RenderCommand, BadUsage) {
                                                {"render", "--template", "t", "a", "b"}}) {
     const auto result = RunProcess(BuiltProgram("korvane-cli"), args);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err.rfind("usage: korvane-cli render", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find("\nusage: korvane-cli render"), std::string::npos) << result.err;
   }
   const auto missing =
       RunProcess(BuiltProgram("korvane-cli"), {"render", "--template", "/nonexistent"});

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/fake_sysfs.hpp"
+#include "support/fake_usb.hpp"
 
 namespace korvane {
 namespace {
@@ -14,15 +14,16 @@ namespace {
 // A run of one-second ticks over a changing set of USB devices: what the
 // poll tells and asks of the link at each.
 TEST(PresencePoll, TellsAReaderComingAndGoingAndReconnectsOneThatComesBack) {
-  test::FakeSysfs sysfs;
-  std::filesystem::create_directories(sysfs.Devices());
+  test::FakeUsb usb;
+  std::filesystem::create_directories(usb.sysfs() / "bus" / "usb" / "devices");
   std::vector<std::string> events;
   PresencePoll poll(
-      sysfs.root(),
+      usb.sysfs(),
       {[&events](std::int32_t code, std::int32_t delay) {
          events.push_back("status " + std::to_string(code) + "/" + std::to_string(delay));
        },
        [&events] { events.push_back("connect"); }, [&events] { events.push_back("reconnect"); }});
+  std::filesystem::path reader;
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -31,31 +32,28 @@ TEST(PresencePoll, TellsAReaderComingAndGoingAndReconnectsOneThatComesBack) {
   };
   const Step steps[] = {
       {"no device", [] {}, false, {}},
-      {"a device that is no reader",
-       [&] { sysfs.Device("1-1", "046d", "c52b", "Receiver"); },
-       false,
-       {}},
+      {"a device that is no reader", [&] { usb.Device("1-1", "046d", "c52b", ""); }, false, {}},
       {"the first reader starts the link",
-       [&] { sysfs.Device("1-2", "0744", "001d", "Reader", 2); },
+       [&] { reader = usb.Device("1-2", "0744", "001d", "", {}, 2); },
        true,
        {"status 2/0", "connect"}},
       {"still there", [] {}, true, {}},
-      {"unplugged", [&] { sysfs.Remove("1-2"); }, false, {"status 1/0"}},
+      {"unplugged", [&] { usb.Remove(reader); }, false, {"status 1/0"}},
       {"still away", [] {}, false, {}},
       {"back, as the other known reader: reconnected, never started again",
-       [&] { sysfs.Device("1-3", "0db5", "0120", "Reader"); },
+       [&] { reader = usb.Device("1-3", "0db5", "0120", "RDR42"); },
        true,
        {"status 2/0", "reconnect"}},
       {"a second reader beside it changes nothing",
-       [&] { sysfs.Device("1-4", "0744", "001d", "Reader"); },
+       [&] { usb.Device("1-4", "0744", "001d", ""); },
        true,
        {}},
       {"devices that cannot be listed count as no reader",
-       [&] { std::filesystem::remove_all(sysfs.root() / "bus"); },
+       [&] { std::filesystem::remove_all(usb.sysfs() / "bus"); },
        false,
        {"status 1/0"}},
       {"listed again",
-       [&] { sysfs.Device("1-3", "0db5", "0120", "Reader"); },
+       [&] { usb.Device("1-5", "0db5", "0120", ""); },
        true,
        {"status 2/0", "reconnect"}},
   };

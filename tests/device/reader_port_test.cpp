@@ -1,4 +1,4 @@
-// What the reader port logs beside its messages: the system's reason.
+// What the reader port says beside its messages: the system's reason.
 #include "device/reader_port.hpp"
 
 #include <gtest/gtest.h>
@@ -14,37 +14,36 @@ namespace {
 
 constexpr DCB kReaderLine{.BaudRate = 9600, .ByteSize = 7, .Parity = 2, .StopBits = 0};
 
-TEST(ReaderPort, APortThatCannotBeOpenedIsLoggedWithTheReason) {
+TEST(ReaderPort, APortThatCannotBeOpenedIsShownAndLoggedWithTheReason) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "not-a-terminal", "");
   test::WriteFileBytes(dir / "ports", "COM7=" + (dir / "missing-tty").string() + "\n");
   setenv("KORVANE_PORT_MAP", (dir / "ports").c_str(), 1);
   struct Case {
     std::string name;
-    std::string logged;
+    std::string reason;
   };
   const Case cases[] = {
-      {"/dev/nonexistent-reader",
-       "the reader's port /dev/nonexistent-reader: cannot open /dev/nonexistent-reader: No such "
-       "file or directory"},
-      {"COM7", "the reader's port COM7: cannot open " + (dir / "missing-tty").string() +
-                   ": No such file or directory"},
+      {"/dev/nonexistent-reader", "cannot open /dev/nonexistent-reader: No such file or directory"},
+      {"COM7", "cannot open " + (dir / "missing-tty").string() + ": No such file or directory"},
       {(dir / "not-a-terminal").string(),
        "cannot read the line settings: Inappropriate ioctl for device"},
-      {"nonsense", "the reader's port nonsense: no device for the port name nonsense"},
+      {"nonsense", "no device for the port name nonsense"},
   };
   for (const Case& c : cases) {
     test::RecordingDesktop desktop;
     test::RecordingLog log;
     ReaderPort port(desktop);
     EXPECT_EQ(port.Open(kReaderLine, c.name), 0);
-    // The operator's message stays as it is; the cause goes to the log.
+    // The operator's message stays as it is, with the reason beside it.
     EXPECT_EQ(desktop.messages(),
               std::vector<std::string>{"Korvane: Check Control Panel Settings"});
+    EXPECT_EQ(desktop.causes(), std::vector<std::string>{c.reason});
     const auto lines = log.lines();
     ASSERT_EQ(lines.size(), 1u) << c.name;
-    EXPECT_NE(lines[0].find("Z error: the reader's port "), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("Z error: the reader's port " + c.name + ": " + c.reason),
+              std::string::npos)
+        << lines[0];
   }
   unsetenv("KORVANE_PORT_MAP");
 }

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include "platform/posix/posix_serial_port.hpp"
 #include "support/temp_dir.hpp"
@@ -13,8 +16,10 @@ namespace korvane::platform {
 namespace {
 
 TEST(DeviceOpenFailure, NamesTheReasonAndWhatToChangeForPermissions) {
-  const DeviceAccess outsider{"dialout", false, "alice"};
-  const DeviceAccess member{"dialout", true, "alice"};
+  const DeviceAccess outsider{.group = "dialout", .user = "alice"};
+  const DeviceAccess member{.group = "dialout", .inGroup = true, .user = "alice"};
+  const DeviceAccess addedLately{.group = "dialout", .listedInGroup = true, .user = "alice"};
+  const DeviceAccess ownerOnly{.group = "root", .groupMayUse = false, .user = "alice"};
   struct Case {
     int error;
     std::optional<DeviceAccess> access;
@@ -24,11 +29,20 @@ TEST(DeviceOpenFailure, NamesTheReasonAndWhatToChangeForPermissions) {
       {ENOENT, outsider, "cannot open /dev/ttyUSB0: No such file or directory"},
       {EACCES, outsider,
        "cannot open /dev/ttyUSB0: Permission denied; /dev/ttyUSB0 belongs to the group dialout, "
-       "and user alice is not in it (sudo usermod -aG dialout alice, then log in again)"},
+       "and user alice is not in it: sudo usermod -aG dialout alice, then log in again"},
       {EACCES, member,
        "cannot open /dev/ttyUSB0: Permission denied; /dev/ttyUSB0 belongs to the group dialout, "
        "which user alice is in, but the device's permissions refuse it"},
-      {EACCES, std::nullopt, "cannot open /dev/ttyUSB0: Permission denied"},
+      {EACCES, addedLately,
+       "cannot open /dev/ttyUSB0: Permission denied; /dev/ttyUSB0 belongs to the group dialout, "
+       "which user alice was added to after this login began: log out and in again"},
+      // Joining the group would not help here.
+      {EACCES, ownerOnly,
+       "cannot open /dev/ttyUSB0: Permission denied; /dev/ttyUSB0 belongs to the group root, "
+       "which its permissions do not let read and write it"},
+      {EACCES, std::nullopt,
+       "cannot open /dev/ttyUSB0: Permission denied; the user must be in the group that owns the "
+       "device, usually dialout"},
       {EBUSY, member,
        "cannot open /dev/ttyUSB0: Device or resource busy; another program holds it"},
   };
@@ -39,13 +53,17 @@ TEST(DeviceOpenFailure, NamesTheReasonAndWhatToChangeForPermissions) {
 TEST(AccessOf, TheGroupOfTheDeviceAndWhetherWeAreInIt) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "port", "");
+  ASSERT_EQ(chmod((dir / "port").c_str(), 0660), 0);
   const auto own = AccessOf(dir / "port");
   ASSERT_TRUE(own.has_value());
   const group* ours = getgrgid(getegid());
   ASSERT_NE(ours, nullptr);
   EXPECT_EQ(own->group, ours->gr_name);
   EXPECT_TRUE(own->inGroup);
+  EXPECT_TRUE(own->groupMayUse);
   EXPECT_FALSE(own->user.empty());
+  ASSERT_EQ(chmod((dir / "port").c_str(), 0640), 0);
+  EXPECT_FALSE(AccessOf(dir / "port")->groupMayUse);
   EXPECT_FALSE(AccessOf(dir / "missing").has_value());
 }
 
@@ -66,6 +84,51 @@ TEST(AccessOf, AGroupThisUserIsNotIn) {
   ASSERT_TRUE(access.has_value());
   EXPECT_EQ(access->group, "dialout");
   EXPECT_FALSE(access->inGroup);
+}
+
+// The user's port map follows the XDG base directory rules; the
+// environment's map replaces every other.
+TEST(ResolvePortName, FindsTheUsersPortMapWhereXdgSaysItIs) {
+  test::TempDir dir;
+  const auto map = [&dir](const std::string& where, const std::string& device) {
+    std::filesystem::create_directories(dir / where / "korvane");
+    test::WriteFileBytes(dir / where / "korvane" / "ports", "COM3=" + device + "\n");
+  };
+  map("xdg", "/dev/ttyUSB1");
+  map("home/.config", "/dev/ttyUSB2");
+  test::WriteFileBytes(dir / "env-map", "COM3=/dev/ttyACM0\n");
+  struct Case {
+    const char* what;
+    std::optional<std::string> portMap, xdgConfigHome;
+    std::string expected;
+  };
+  const std::string root = dir.path().string();
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME", std::nullopt, root + "/xdg", "/dev/ttyUSB1"},
+      {"~/.config without XDG_CONFIG_HOME", std::nullopt, std::nullopt, "/dev/ttyUSB2"},
+      {"~/.config when XDG_CONFIG_HOME is empty", std::nullopt, "", "/dev/ttyUSB2"},
+      {"~/.config when XDG_CONFIG_HOME is relative", std::nullopt, "xdg", "/dev/ttyUSB2"},
+      {"no map in XDG_CONFIG_HOME: /dev/ttyS(n-1)", std::nullopt, root + "/empty", "/dev/ttyS2"},
+      {"KORVANE_PORT_MAP first", root + "/env-map", root + "/xdg", "/dev/ttyACM0"},
+  };
+  const std::string savedHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+  setenv("HOME", (dir / "home").c_str(), 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto set = [](const char* name, const std::optional<std::string>& value) {
+      if (value) {
+        setenv(name, value->c_str(), 1);
+      } else {
+        unsetenv(name);
+      }
+    };
+    set("KORVANE_PORT_MAP", c.portMap);
+    set("XDG_CONFIG_HOME", c.xdgConfigHome);
+    EXPECT_EQ(ResolvePortName("COM3"), std::filesystem::path(c.expected));
+  }
+  unsetenv("KORVANE_PORT_MAP");
+  unsetenv("XDG_CONFIG_HOME");
+  setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <stdexcept>
 
 namespace korvane::test {
@@ -25,6 +26,14 @@ namespace {
 
 std::string BuiltProgram(const std::string& name) {
   return std::string(KORVANE_BIN_DIR) + "/" + name;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,

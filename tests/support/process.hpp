@@ -53,4 +53,7 @@ class ChildProcess {
 // The path of a program built into the output folder.
 std::string BuiltProgram(const std::string& name);
 
+// A program's output line by line, without the line ends.
+std::vector<std::string> Lines(const std::string& text);
+
 }  // namespace korvane::test

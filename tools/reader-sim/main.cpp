@@ -8,6 +8,7 @@
 // input, separated by blank lines. "--chunk N" sends frames in pieces of N
 // bytes, "--chunk-pause" waits between the pieces. After the last document
 // the simulator waits "--linger" ms and exits, which hangs the port up.
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -17,12 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/log.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
+#include "shell/cli/command_line.hpp"
 
 namespace {
-
-constexpr char kUsage[] =
-    "usage: reader-sim [--pause MS] [--chunk N] [--chunk-pause MS] [--linger MS] [FILE...]";
 
 // STX, the lines separated by CR, ETX.
 std::string Frame(const std::string& document) {
@@ -53,49 +53,24 @@ std::vector<std::string> DocumentsOf(std::istream& in) {
   return documents;
 }
 
-bool Number(const std::string& text, long& value) {
-  try {
-    size_t used = 0;
-    value = std::stol(text, &used);
-    return used == text.size() && value >= 0;
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  long pause = 200, chunk = 0, chunkPause = 0, linger = 500;
+struct Options {
+  long pause = 200;
+  long chunk = 0;
+  long chunkPause = 0;
+  long linger = 500;
   std::vector<std::string> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    long* option = arg == "--pause"         ? &pause
-                   : arg == "--chunk"       ? &chunk
-                   : arg == "--chunk-pause" ? &chunkPause
-                   : arg == "--linger"      ? &linger
-                                            : nullptr;
-    if (option != nullptr) {
-      if (i + 1 >= argc || !Number(argv[++i], *option)) {
-        std::cerr << kUsage << '\n';
-        return 2;
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      std::cerr << kUsage << '\n';
-      return 2;
-    } else {
-      files.push_back(arg);
-    }
-  }
+};
 
+int Run(const Options& options) {
   std::vector<std::string> documents;
-  if (files.empty()) {
+  if (options.files.empty()) {
     documents = DocumentsOf(std::cin);
   } else {
-    for (const std::string& file : files) {
+    for (const std::string& file : options.files) {
       std::ifstream in(file, std::ios::binary);
       if (!in) {
-        std::cerr << "reader-sim: cannot open " << file << '\n';
+        std::cerr << "reader-sim: cannot open " << file << ": "
+                  << korvane::platform::ErrnoText(errno) << '\n';
         return 1;
       }
       documents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -115,17 +90,51 @@ int main(int argc, char** argv) {
   }
 
   for (size_t d = 0; d < documents.size(); ++d) {
-    if (d > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    if (d > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.pause));
     const std::string frame = Frame(documents[d]);
-    const size_t size = chunk > 0 ? static_cast<size_t>(chunk) : frame.size();
+    const size_t size = options.chunk > 0 ? static_cast<size_t>(options.chunk) : frame.size();
     for (size_t at = 0; at < frame.size(); at += size) {
-      if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(chunkPause));
+      if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.chunkPause));
       if (!terminal.Write(std::string_view(frame).substr(at, size))) {
         std::cerr << "reader-sim: the port is gone\n";
         return 1;
       }
     }
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(linger));
+  std::this_thread::sleep_for(std::chrono::milliseconds(options.linger));
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  korvane::cli::CommandLine line(
+      "reader-sim", "A document reader on a pseudo-terminal, for tests and demonstrations.",
+      "reader-sim [--pause MS] [--chunk N] [--chunk-pause MS] [--linger MS] [FILE...]");
+  CLI::App& app = line.App();
+  const auto milliseconds = CLI::Range(0L, 3'600'000L).description("");
+  app.add_option("--pause", options.pause, "milliseconds between documents")
+      ->type_name("MS")
+      ->check(milliseconds)
+      ->capture_default_str();
+  app.add_option("--chunk", options.chunk, "send each frame in pieces of N bytes (0: whole)")
+      ->type_name("N")
+      ->check(CLI::Range(0L, 1L << 20).description(""))
+      ->capture_default_str();
+  app.add_option("--chunk-pause", options.chunkPause, "milliseconds between the pieces")
+      ->type_name("MS")
+      ->check(milliseconds)
+      ->capture_default_str();
+  app.add_option("--linger", options.linger,
+                 "milliseconds to wait after the last document before hanging up")
+      ->type_name("MS")
+      ->check(milliseconds)
+      ->capture_default_str();
+  app.add_option("FILE", options.files,
+                 "one document each; without FILE, documents separated by blank lines on "
+                 "standard input")
+      ->type_name("");
+  line.SetRun([&options] { return Run(options); });
+  return line.Run(argc, argv);
 }

@@ -32,6 +32,23 @@ HRESULT RegisterClass(const GUID& clsid, const std::string& progId,
 // Removes both mappings from the first registry folder; S_OK when they are gone.
 HRESULT UnregisterClass(const GUID& clsid, const std::string& progId);
 
+// A class recorded in a registry folder.
+struct RegisteredClass {
+  GUID clsid{};
+  std::string progId;
+  std::filesystem::path library;
+  bool operator==(const RegisteredClass&) const = default;
+};
+// The classes recorded in the first registry folder, the one registration
+// writes.
+std::vector<RegisteredClass> RegisteredClasses();
+
+// Loads `library` and lets it register its classes (DllRegisterServer) or
+// remove them (DllUnregisterServer), as regsvr32 does; the library's result,
+// or CO_E_DLLNOTFOUND / CO_E_ERRORINDLL with the cause in `why`.
+HRESULT CallSelfRegistration(const std::filesystem::path& library, bool unregister,
+                             std::string* why = nullptr);
+
 // A class of a component library, found through the registry with its
 // library loaded and its class factory entry found: ready to create
 // objects, and its folder known before the first object is made.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 #include <string_view>
 
 namespace korvane::platform {
@@ -17,15 +18,24 @@ class Desktop {
   // (or at once where nobody can answer).
   virtual void ShowMessage(std::u16string_view text, std::u16string_view caption,
                            MessageIcon icon) = 0;
+  // The same message with the cause behind it (the system's reason, and
+  // what to change), which the desktop shows beside the unchanged text:
+  // as the details of the box, or after the text on its line. By default
+  // the text alone.
+  virtual void ShowMessageWithCause(std::u16string_view text, std::u16string_view caption,
+                                    MessageIcon icon, std::string_view cause);
 };
 
 // Each message becomes one line "caption: text" on a stream (stderr in the
-// command line); nothing waits for an answer.
+// command line), "caption: text (cause)" with a cause; nothing waits for an
+// answer.
 class StreamDesktop : public Desktop {
  public:
   explicit StreamDesktop(std::ostream& out) : out_(out) {}
   void ShowMessage(std::u16string_view text, std::u16string_view caption,
                    MessageIcon icon) override;
+  void ShowMessageWithCause(std::u16string_view text, std::u16string_view caption, MessageIcon icon,
+                            std::string_view cause) override;
 
  private:
   std::ostream& out_;

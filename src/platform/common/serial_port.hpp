@@ -30,8 +30,9 @@ struct ReadTimeouts {
 };
 
 // "COMn" names the device the port map gives it ($KORVANE_PORT_MAP, else
-// ~/.config/korvane/ports, else /etc/korvane/ports; lines "COM3=/dev/ttyUSB0"),
-// else /dev/ttyS(n-1); a name with a "/" is a device path as it stands.
+// $XDG_CONFIG_HOME/korvane/ports (~/.config by default), else
+// /etc/korvane/ports; lines "COM3=/dev/ttyUSB0"), else /dev/ttyS(n-1); a
+// name with a "/" is a device path as it stands.
 std::optional<std::filesystem::path> ResolvePortName(const std::string& name);
 
 // A serial port of the platform; CreateSerialPort hands out its backend.

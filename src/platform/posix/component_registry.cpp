@@ -136,6 +136,40 @@ HRESULT UnregisterClass(const GUID& clsid, const std::string& progId) {
   return gone ? S_OK : SELFREG_E_CLASS;
 }
 
+std::vector<RegisteredClass> RegisteredClasses() {
+  std::vector<RegisteredClass> classes;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(RegistryRoots().front() / "clsid", error)) {
+    const auto clsid = ParseGuid(entry.path().filename().string());
+    if (!clsid) continue;
+    const auto values = ReadKeyValues(entry.path());
+    const auto library = values.find("library");
+    const auto progId = values.find("progid");
+    classes.push_back({*clsid, progId != values.end() ? progId->second : "",
+                       library != values.end() ? library->second : ""});
+  }
+  return classes;
+}
+
+HRESULT CallSelfRegistration(const fs::path& library, bool unregister, std::string* why) {
+  std::string error;
+  void* handle = LoadLibraryOnce(library, error);
+  if (handle == nullptr) {
+    if (why != nullptr) *why = error;
+    return CO_E_DLLNOTFOUND;
+  }
+  const char* entry = unregister ? "DllUnregisterServer" : "DllRegisterServer";
+  const auto call = reinterpret_cast<DllRegisterServerFn>(dlsym(handle, entry));
+  if (call == nullptr) {
+    if (why != nullptr) *why = library.string() + " exports no " + entry;
+    return CO_E_ERRORINDLL;
+  }
+  const HRESULT hr = call();
+  if (Failed(hr) && why != nullptr)
+    *why = library.string() + ": " + entry + " failed with " + DescribeResult(hr);
+  return hr;
+}
+
 HRESULT ComponentClass::Load(const std::string& progId, ComponentClass& loaded, std::string* why) {
   const auto clsid = ClassIdFromProgId(progId);
   if (!clsid) return Fail(progId, CO_E_CLASSSTRING, "no entry in " + RootList(), why);

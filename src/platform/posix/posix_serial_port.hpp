@@ -10,18 +10,22 @@
 
 namespace korvane::platform {
 
-// Who may open a device: its group, whether this process is in that group,
-// and the user's name.
+// Who may open a device: its group, whether the group may read and write
+// it, whether this process is in that group or the group database lists
+// the user in it (which a new login would give the process), and the
+// user's name.
 struct DeviceAccess {
   std::string group;
+  bool groupMayUse = true;
   bool inGroup = false;
+  bool listedInGroup = false;
   std::string user;
 };
 std::optional<DeviceAccess> AccessOf(const std::filesystem::path& device);
 
-// Why a device cannot be opened, for the log: the system's reason for
-// `error` and, for a permission problem, what to change ("... belongs to the
-// group dialout, and user alice is not in it ...").
+// Why a device cannot be opened, for the operator and the log: the
+// system's reason for `error` and, for a permission problem, what to change
+// ("... belongs to the group dialout, and user alice is not in it ...").
 std::string DeviceOpenFailure(const std::filesystem::path& device, int error,
                               const std::optional<DeviceAccess>& access);
 

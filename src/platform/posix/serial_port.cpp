@@ -40,6 +40,16 @@ std::optional<std::filesystem::path> FromPortMap(const std::filesystem::path& ma
   return std::nullopt;
 }
 
+// $XDG_CONFIG_HOME, else ~/.config. A relative XDG_CONFIG_HOME is not
+// valid and is ignored, as the XDG base directory rules ask.
+std::optional<std::filesystem::path> UserConfigFolder() {
+  if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config == '/')
+    return std::filesystem::path(config);
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home)
+    return std::filesystem::path(home) / ".config";
+  return std::nullopt;
+}
+
 speed_t SpeedOf(std::uint32_t baud) {
   switch (baud) {
     case 1200:
@@ -85,9 +95,7 @@ std::optional<std::filesystem::path> ResolvePortName(const std::string& name) {
   if (const char* map = std::getenv("KORVANE_PORT_MAP"); map != nullptr && *map) {
     maps.emplace_back(map);
   } else {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
-      maps.push_back(std::filesystem::path(home) / ".config" / "korvane" / "ports");
-    }
+    if (const auto config = UserConfigFolder()) maps.push_back(*config / "korvane" / "ports");
     maps.emplace_back("/etc/korvane/ports");
   }
   for (const auto& map : maps) {
@@ -107,8 +115,7 @@ std::optional<DeviceAccess> AccessOf(const std::filesystem::path& device) {
   struct stat status {};
   if (::stat(device.c_str(), &status) != 0) return std::nullopt;
   DeviceAccess access;
-  const group* owner = getgrgid(status.st_gid);
-  access.group = owner != nullptr ? owner->gr_name : std::to_string(status.st_gid);
+  access.groupMayUse = (status.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP);
   access.inGroup = getegid() == status.st_gid;
   std::vector<gid_t> groups(static_cast<size_t>(std::max(getgroups(0, nullptr), 0)));
   const int count = getgroups(static_cast<int>(groups.size()), groups.data());
@@ -116,6 +123,15 @@ std::optional<DeviceAccess> AccessOf(const std::filesystem::path& device) {
     access.inGroup = access.inGroup || groups[static_cast<size_t>(i)] == status.st_gid;
   const passwd* user = getpwuid(geteuid());
   access.user = user != nullptr ? user->pw_name : std::to_string(geteuid());
+  access.listedInGroup = user != nullptr && user->pw_gid == status.st_gid;
+  // getgrgid's result lives until the next call of the group database.
+  if (const group* owner = getgrgid(status.st_gid); owner != nullptr) {
+    access.group = owner->gr_name;
+    for (char** member = owner->gr_mem; *member != nullptr; ++member)
+      access.listedInGroup = access.listedInGroup || access.user == *member;
+  } else {
+    access.group = std::to_string(status.st_gid);
+  }
   return access;
 }
 
@@ -123,13 +139,21 @@ std::string DeviceOpenFailure(const std::filesystem::path& device, int error,
                               const std::optional<DeviceAccess>& access) {
   std::string text = "cannot open " + device.string() + ": " + ErrnoText(error);
   if (error == EBUSY) text += "; another program holds it";
-  if (error != EACCES || !access) return text;
+  if (error != EACCES) return text;
+  if (!access) {
+    return text + "; the user must be in the group that owns the device, usually dialout";
+  }
   text += "; " + device.string() + " belongs to the group " + access->group;
-  if (access->inGroup) {
+  if (!access->groupMayUse) {
+    text += ", which its permissions do not let read and write it";
+  } else if (access->inGroup) {
     text += ", which user " + access->user + " is in, but the device's permissions refuse it";
+  } else if (access->listedInGroup) {
+    text += ", which user " + access->user +
+            " was added to after this login began: log out and in again";
   } else {
-    text += ", and user " + access->user + " is not in it (sudo usermod -aG " + access->group +
-            " " + access->user + ", then log in again)";
+    text += ", and user " + access->user + " is not in it: sudo usermod -aG " + access->group +
+            " " + access->user + ", then log in again";
   }
   return text;
 }
@@ -142,6 +166,10 @@ PosixSerialPort::~PosixSerialPort() {
 bool PosixSerialPort::Open(const std::string& name, std::string& error) {
   if (IsOpen()) {
     error = "the port is already open";
+    return false;
+  }
+  if (name.empty()) {
+    error = "no port name is set";
     return false;
   }
   const auto device = ResolvePortName(name);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <set>
+#include <utility>
 
 namespace korvane::platform {
 namespace fs = std::filesystem;
@@ -24,16 +27,81 @@ std::string HexId(const std::string& value) {
   return upper;
 }
 
+// A serial node's name split for sorting ("ttyUSB12": "ttyUSB", 12);
+// nullopt for any other name.
+using SerialNode = std::pair<std::string, unsigned long>;
+std::optional<SerialNode> SerialNodeOf(const std::string& name) {
+  for (const char* prefix : {"ttyUSB", "ttyACM"}) {
+    if (!name.starts_with(prefix)) continue;
+    const std::string digits = name.substr(std::strlen(prefix));
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), isDigit))
+      return std::nullopt;
+    return SerialNode{prefix, std::stoul(digits)};
+  }
+  return std::nullopt;
+}
+
+// The links in `byId` that name `node`, in name order.
+std::vector<std::string> LinksTo(const fs::path& byId, const fs::path& node) {
+  std::vector<std::string> links;
+  std::error_code error;
+  for (fs::directory_iterator it(byId, error), end; !error && it != end; it.increment(error)) {
+    std::error_code unreadable;
+    const fs::path target = fs::read_symlink(it->path(), unreadable);
+    if (unreadable) continue;
+    const fs::path named = target.is_absolute() ? target : byId / target;
+    if (named.lexically_normal() == node.lexically_normal()) links.push_back(it->path().string());
+  }
+  std::sort(links.begin(), links.end());
+  return links;
+}
+
 }  // namespace
 
-std::optional<std::vector<UsbDeviceInfo>> EnumerateUsbDevices(const fs::path& sysfsRoot) {
+std::vector<std::string> UsbSerialPorts(const fs::path& sysfsPath, const fs::path& devRoot) {
+  // The kernel puts a port's folder below the interface that drives it:
+  // .../3-1/3-1:1.0/ttyUSB0/tty/ttyUSB0, or .../3-1:1.0/tty/ttyACM0.
+  std::set<SerialNode> nodes;
+  std::error_code error;
+  for (fs::recursive_directory_iterator
+           it(sysfsPath, fs::directory_options::skip_permission_denied, error),
+       end;
+       !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (it->symlink_status(ignored).type() != fs::file_type::directory) continue;
+    if (fs::exists(it->path() / "idVendor", ignored)) {
+      it.disable_recursion_pending();  // a device behind a hub, with ports of its own
+      continue;
+    }
+    if (const auto node = SerialNodeOf(it->path().filename().string())) nodes.insert(*node);
+  }
+  std::vector<std::string> ports;
+  for (const auto& [prefix, number] : nodes) {
+    const fs::path node = devRoot / (prefix + std::to_string(number));
+    ports.push_back(node.string());
+    for (std::string& link : LinksTo(devRoot / "serial" / "by-id", node))
+      ports.push_back(std::move(link));
+  }
+  return ports;
+}
+
+std::optional<std::vector<UsbDeviceInfo>> EnumerateUsbDevices(const fs::path& sysfsRoot,
+                                                              std::string* why) {
   const fs::path devices = sysfsRoot / "bus" / "usb" / "devices";
   std::error_code error;
   std::vector<fs::path> entries;
   for (fs::directory_iterator it(devices, error), end; !error && it != end; it.increment(error)) {
     entries.push_back(it->path());
   }
-  if (error) return std::nullopt;
+  if (error) {
+    // A system without USB support has a sysfs without the USB bus.
+    std::error_code noBus;
+    if (error == std::errc::no_such_file_or_directory && fs::is_directory(sysfsRoot / "bus", noBus))
+      return std::vector<UsbDeviceInfo>{};
+    if (why != nullptr) *why = "cannot read " + devices.string() + ": " + error.message();
+    return std::nullopt;
+  }
   std::sort(entries.begin(), entries.end());
 
   std::vector<UsbDeviceInfo> found;
@@ -49,14 +117,14 @@ std::optional<std::vector<UsbDeviceInfo>> EnumerateUsbDevices(const fs::path& sy
     const std::string ids = "USB\\VID_" + vendor + "&PID_" + product;
     if (colon == std::string::npos) {
       const std::string serial = Attribute(entry, "serial");
-      found.push_back(
-          {ids + "\\" + (serial.empty() ? "5&" + name : serial), Attribute(entry, "product")});
+      found.push_back({ids + "\\" + (serial.empty() ? "5&" + name : serial),
+                       Attribute(entry, "product"), entry});
       continue;
     }
     if (std::atoi(Attribute(device, "bNumInterfaces").c_str()) < 2) continue;
     const std::string number = Attribute(entry, "bInterfaceNumber");
     if (number.size() != 2) continue;
-    found.push_back({ids + "&MI_" + number + "\\6&" + name, Attribute(entry, "interface")});
+    found.push_back({ids + "&MI_" + number + "\\6&" + name, Attribute(entry, "interface"), entry});
   }
   return found;
 }

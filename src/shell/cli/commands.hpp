@@ -1,21 +1,17 @@
-// The commands of korvane-cli. Each takes the arguments after its name and
-// returns the exit status: 0 done, 1 the work failed, 2 bad usage.
+// The commands of korvane-cli. Each adds itself, with its options, to the
+// program's command line; its work returns the exit status: 0 done, 1 the
+// work failed, 2 bad usage.
 #pragma once
 
-#include <string>
-#include <vector>
+#include "shell/cli/command_line.hpp"
 
 namespace korvane::cli {
 
-inline constexpr int kExitDone = 0;
-inline constexpr int kExitFailed = 1;
-inline constexpr int kExitUsage = 2;
-
-int RunCheck(const std::vector<std::string>& args);
-int RunRender(const std::vector<std::string>& args);
-int RunKeys(const std::vector<std::string>& args);
-int RunSettings(const std::vector<std::string>& args);
-int RunListen(const std::vector<std::string>& args);
-int RunUsb(const std::vector<std::string>& args);
+void AddCheckCommand(CommandLine& line);
+void AddRenderCommand(CommandLine& line);
+void AddKeysCommand(CommandLine& line);
+void AddSettingsCommand(CommandLine& line);
+void AddListenCommand(CommandLine& line);
+void AddUsbCommand(CommandLine& line);
 
 }  // namespace korvane::cli

@@ -6,10 +6,6 @@
 
 namespace korvane::cli {
 
-bool TakeVerboseFlag(std::vector<std::string>& args) {
-  return std::erase(args, std::string("--verbose")) > 0;
-}
-
 void StreamLogSink::WriteLine(std::string_view line) {
   // Whole lines, so that they never mix with message lines of other threads.
   out_ << (std::string(line) + '\n') << std::flush;

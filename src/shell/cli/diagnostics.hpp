@@ -7,14 +7,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/common/log.hpp"
 
 namespace korvane::cli {
-
-// Takes every "--verbose" out of the arguments; true when there was one.
-bool TakeVerboseFlag(std::vector<std::string>& args);
 
 // The log, one timestamped line each, on a stream (stderr).
 class StreamLogSink : public platform::LogSink {

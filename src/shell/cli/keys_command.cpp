@@ -2,6 +2,8 @@
 // the events it would send, or typed for real with --type.
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <type_traits>
 
 #include "output/key_script_player.hpp"
@@ -9,8 +11,8 @@
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
-#include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
+#include "shell/cli/foreground_title.hpp"
 #include "shell/cli/input.hpp"
 #include "shell/cli/interrupts.hpp"
 #include "shell/cli/json_line.hpp"
@@ -18,7 +20,11 @@
 namespace korvane::cli {
 namespace {
 
-constexpr char kUsage[] = "usage: korvane-cli keys [--title TEXT] [--type] [FILE]";
+struct KeysOptions {
+  std::optional<std::string> title;
+  bool type = false;
+  std::string file;
+};
 
 Json Describe(const platform::RecordedEvent& event) {
   return std::visit(
@@ -37,26 +43,16 @@ Json Describe(const platform::RecordedEvent& event) {
       event);
 }
 
-}  // namespace
-
-int RunKeys(const std::vector<std::string>& args) {
-  const auto parsed = ParseArguments(args, {"--type"}, {"--title"});
-  if (!parsed || parsed->positionals.size() > 1) {
-    std::cerr << kUsage << '\n';
-    return kExitUsage;
-  }
+int RunKeys(const KeysOptions& options) {
   std::string error;
-  const auto script = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
+  const auto script = ReadInput(options.file, error);
   if (!script) {
     std::cerr << "korvane-cli keys: " << error << '\n';
     return kExitFailed;
   }
-  const std::unique_ptr<platform::ForegroundWindow> window =
-      parsed->values.contains("--title") ? std::make_unique<platform::FixedForegroundWindow>(
-                                               platform::Utf8ToUtf16(parsed->Value("--title")))
-                                         : platform::OpenForegroundWindow();
+  const std::unique_ptr<platform::ForegroundWindow> window = WindowInFront(options.title);
 
-  if (parsed->Has("--type")) {
+  if (options.type) {
     platform::StopSignal stop;
     const InterruptWaiter interrupts([&stop] { stop.Request(); });
     const auto keyboard = platform::OpenKeyboard(error, &stop);
@@ -83,6 +79,19 @@ int RunKeys(const std::vector<std::string>& args) {
   }
   std::cout.flush();
   return std::cout ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+void AddKeysCommand(CommandLine& line) {
+  const auto options = std::make_shared<KeysOptions>();
+  CLI::App& command = line.AddCommand(
+      "keys", "Plays a key script: prints the key events, or types them with --type.",
+      "korvane-cli keys [--title TEXT] [--type] [FILE]", [options] { return RunKeys(*options); });
+  AddTitleOption(command, options->title);
+  command.add_flag("--type", options->type, "type the script into the focused window");
+  command.add_option("FILE", options->file, "the key script (UTF-8); standard input when absent")
+      ->type_name("");
 }
 
 }  // namespace korvane::cli

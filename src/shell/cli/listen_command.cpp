@@ -9,7 +9,10 @@
 #include <chrono>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "delivery/serial_read.hpp"
 #include "device/presence_poll.hpp"
@@ -22,7 +25,6 @@
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
-#include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
 #include "shell/cli/document_json.hpp"
@@ -35,7 +37,12 @@
 namespace korvane::cli {
 namespace {
 
-constexpr char kUsage[] = "usage: korvane-cli listen [--workdir DIR] [--port NAME] [--type]";
+struct ListenOptions {
+  std::string workdir = ".";
+  std::optional<std::string> port;
+  bool type = false;
+  std::string sysfs = "/sys";  // where the presence poll finds the USB devices
+};
 
 // Lines from two threads, never interleaved. The first line that cannot
 // be written (the reader of a pipe gone, as with `listen | head`) is noticed:
@@ -104,15 +111,7 @@ class ListenOwner : public SerialReadOwner {
   std::filesystem::path workdir_;
 };
 
-}  // namespace
-
-int RunListen(const std::vector<std::string>& args) {
-  // --sysfs, as for `usb`, is left out of the usage: it is for tests.
-  const auto parsed = ParseArguments(args, {"--type"}, {"--workdir", "--port", "--sysfs"});
-  if (!parsed || !parsed->positionals.empty()) {
-    std::cerr << kUsage << '\n';
-    return kExitUsage;
-  }
+int RunListen(const ListenOptions& options) {
   // An interrupt, or an output that has gone, ends the listening in order:
   // never in the middle of a document, and nothing the reader has sent is
   // lost. An interrupt also cuts a typing run short, which puts the
@@ -134,17 +133,18 @@ int RunListen(const std::vector<std::string>& args) {
     return kExitFailed;
   }
 
-  const std::filesystem::path workdir = parsed->Value("--workdir", ".");
-  ProgramFolder folder = LoadProgramFolder(workdir);
-  if (parsed->values.contains("--port"))
-    folder.settings.comport = platform::Utf8ToUtf16(parsed->Value("--port"));
+  const std::filesystem::path workdir = options.workdir;
+  auto loaded = LoadProgramFolder(workdir, "listen");
+  if (!loaded) return kExitFailed;
+  ProgramFolder& folder = *loaded;
+  if (options.port) folder.settings.comport = platform::Utf8ToUtf16(*options.port);
   SettingsRecord settings;
   settings.Store(folder.settings);
 
   std::string error;
   std::unique_ptr<platform::KeyboardSink> keyboard;
   std::unique_ptr<platform::ForegroundWindow> window;
-  if (parsed->Has("--type")) {
+  if (options.type) {
     keyboard = platform::OpenKeyboard(error, &stopTyping);
     if (!keyboard) {
       std::cerr << "korvane-cli listen: " << error << '\n';
@@ -162,7 +162,7 @@ int RunListen(const std::vector<std::string>& args) {
   Serial_read reading(*keyboard, *window);
   reading.SetMainWnd(&owner);
   reading.m_indices = folder.indices;
-  reading.m_typeText = parsed->Has("--type");
+  reading.m_typeText = options.type;
   // The document line goes out with the line that follows it, most often
   // its first delivery: a script reading the output is woken once for both,
   // rather than while the delivery is still being made.
@@ -188,7 +188,7 @@ int RunListen(const std::vector<std::string>& args) {
   // told, and reconnected. The link is started above already, since the
   // port is named; the first presence finds it running.
   PresencePoll presence(
-      parsed->Value("--sysfs", "/sys"),
+      options.sysfs,
       {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
        [&link] { link.ConnectReader(); }, [&link] { link.ReconnectReader(); }});
   constexpr std::chrono::milliseconds kPresencePeriod{1000};
@@ -234,6 +234,26 @@ int RunListen(const std::vector<std::string>& args) {
     return kExitFailed;
   }
   return kExitDone;
+}
+
+}  // namespace
+
+void AddListenCommand(CommandLine& line) {
+  const auto options = std::make_shared<ListenOptions>();
+  CLI::App& command = line.AddCommand(
+      "listen", "Runs the reader link: reads documents and delivers them until interrupted.",
+      "korvane-cli listen [--workdir DIR] [--port NAME] [--type]",
+      [options] { return RunListen(*options); });
+  command.add_option("--workdir", options->workdir, "the program folder")
+      ->type_name("DIR")
+      ->capture_default_str();
+  command
+      .add_option("--port", options->port,
+                  "the reader's port (COMn or a device path) instead of the settings'")
+      ->type_name("NAME");
+  command.add_flag("--type", options->type, "type each delivery into the focused window");
+  // As for `usb`; left out of the help, since it is for tests.
+  command.add_option("--sysfs", options->sysfs, "the sysfs root")->type_name("DIR")->group("");
 }
 
 }  // namespace korvane::cli

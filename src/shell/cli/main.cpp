@@ -1,54 +1,46 @@
 // korvane-cli: the program without a window.
 #include <iostream>
-#include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/common/system_message.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/diagnostics.hpp"
 
-namespace {
-
-constexpr char kUsage[] =
-    "usage: korvane-cli check [--frames] [--chunk N] [FILE]\n"
-    "       korvane-cli render (--template FILE [--cyrname N] [--ucase N] [--charset N] "
-    "[--msgexp N] | --workdir DIR [--tab N] [--dry-run] [--type]) [--title TEXT] [FILE]\n"
-    "       korvane-cli keys [--title TEXT] [--type] [FILE]\n"
-    "       korvane-cli settings [--workdir DIR]\n"
-    "       korvane-cli listen [--workdir DIR] [--port NAME] [--type]\n"
-    "       korvane-cli usb [--sysfs DIR]";
-
-using Command = int (*)(const std::vector<std::string>&);
-
-const std::map<std::string, Command> kCommands = {
-    {"check", korvane::cli::RunCheck},   {"render", korvane::cli::RunRender},
-    {"keys", korvane::cli::RunKeys},     {"settings", korvane::cli::RunSettings},
-    {"listen", korvane::cli::RunListen}, {"usb", korvane::cli::RunUsb},
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
+  using namespace korvane::cli;
   std::ios::sync_with_stdio(false);
   // Message boxes, the formatter's included, become lines on stderr.
   korvane::platform::StreamDesktop desktop(std::cerr);
   korvane::platform::SetSystemDesktop(&desktop);
 
-  // --verbose, wherever it stands, shows the causes behind the messages.
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const korvane::cli::VerboseLog log(std::cerr, korvane::cli::TakeVerboseFlag(args));
+  CommandLine line("korvane-cli",
+                   "Korvane without a window: checks and renders documents of a reader, plays "
+                   "key scripts and runs the reader link.",
+                   "korvane-cli COMMAND [OPTIONS] [--verbose]\n"
+                   "       korvane-cli COMMAND --help");
+  bool verbose = false;
+  line.App().add_flag("--verbose", verbose,
+                      "write the diagnostics log on stderr: the causes behind the messages");
+  AddCheckCommand(line);
+  AddRenderCommand(line);
+  AddKeysCommand(line);
+  AddSettingsCommand(line);
+  AddListenCommand(line);
+  AddUsbCommand(line);
 
-  const auto command = args.empty() ? kCommands.end() : kCommands.find(args.front());
-  if (command == kCommands.end()) {
-    std::cerr << kUsage << '\n';
-    return korvane::cli::kExitUsage;
-  }
-  korvane::cli::FormatterNotice formatterNotice(std::cerr, command->first);
+  std::optional<VerboseLog> log;
+  std::optional<FormatterNotice> formatterNotice;
+  std::string name = "korvane-cli";
+  line.SetBeforeRun([&](const CLI::App& command) {
+    name += " " + command.get_name();
+    log.emplace(std::cerr, verbose);
+    formatterNotice.emplace(std::cerr, command.get_name());
+  });
   try {
-    return command->second(std::vector<std::string>(args.begin() + 1, args.end()));
+    return line.Run(argc, argv);
   } catch (const std::exception& error) {
-    std::cerr << "korvane-cli " << command->first << ": " << error.what() << '\n';
-    return korvane::cli::kExitFailed;
+    std::cerr << name << ": " << error.what() << '\n';
+    return kExitFailed;
   }
 }

@@ -1,5 +1,7 @@
 #include "shell/cli/program_folder.hpp"
 
+#include <iostream>
+
 #include "config/settings_file.hpp"
 #include "platform/common/text.hpp"
 
@@ -14,11 +16,40 @@ Json HotkeyJson(const Hotkey& hotkey) {
 
 }  // namespace
 
-ProgramFolder LoadProgramFolder(const std::filesystem::path& folder) {
+std::optional<ProgramFolder> LoadProgramFolder(const std::filesystem::path& folder,
+                                               std::string_view command) {
+  const std::string prefix = "korvane-cli " + std::string(command) + ": ";
+  std::error_code error;
+  const auto status = std::filesystem::status(folder, error);
+  if (!std::filesystem::is_directory(status)) {
+    std::cerr << prefix << "the program folder " << folder
+              << (status.type() == std::filesystem::file_type::not_found ? " does not exist"
+                  : error ? " cannot be reached: " + error.message()
+                          : " is not a folder")
+              << '\n';
+    return std::nullopt;
+  }
+  // Paths as the operator can find them, whatever the current directory.
+  const auto where = [&folder](const char* name) {
+    return std::filesystem::absolute(folder / name).lexically_normal().string();
+  };
+  const auto tell = [&prefix](const std::string& path, const LoadReport& report) {
+    for (const std::string& note : report.ignored)
+      std::cerr << prefix << path << ": " << note << '\n';
+  };
+
   SaveSettings file;
   file.SetPath(folder / kSettingsFileName);
-  file.Read();
-  ProgramFolder loaded{file.GetSettings(), ReadIndexFile(folder)};
+  LoadReport settingsReport;
+  file.Read(&settingsReport);
+  if (!settingsReport.found) {
+    std::cerr << prefix << where(kSettingsFileName)
+              << " does not exist; the default settings are used\n";
+  }
+  tell(where(kSettingsFileName), settingsReport);
+  LoadReport indexReport;
+  ProgramFolder loaded{file.GetSettings(), ReadIndexFile(folder, &indexReport)};
+  tell(where(kIndexFileName), indexReport);
   loaded.settings.workdir = (folder / "").u16string();
   return loaded;
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "config/index_file.hpp"
 #include "config/settings.hpp"
@@ -15,8 +17,13 @@ struct ProgramFolder {
   FileIndices indices;
 };
 
-// Missing files give defaults, as at the program's start.
-ProgramFolder LoadProgramFolder(const std::filesystem::path& folder);
+// The program folder a command works in. A folder that does not exist (or
+// is no folder) is refused: nullopt, with a message naming it on stderr.
+// Files that are missing or damaged give defaults, as at the program's
+// start, and are told on stderr: where Settings.dat was looked for, and
+// what of either file was ignored ("korvane-cli COMMAND: PATH: ...").
+std::optional<ProgramFolder> LoadProgramFolder(const std::filesystem::path& folder,
+                                               std::string_view command);
 
 Json SettingsJson(const ProgramFolder& folder);
 

@@ -4,6 +4,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <tuple>
 
 #include "delivery/document_delivery.hpp"
 #include "platform/common/ansi_code_page.hpp"
@@ -12,9 +14,9 @@
 #include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
 #include "recognition/message_recognition.hpp"
-#include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
+#include "shell/cli/foreground_title.hpp"
 #include "shell/cli/input.hpp"
 #include "shell/cli/interrupts.hpp"
 #include "shell/cli/json_line.hpp"
@@ -23,37 +25,16 @@
 namespace korvane::cli {
 namespace {
 
-constexpr char kUsage[] =
-    "usage: korvane-cli render (--template FILE [--cyrname N] [--ucase N] [--charset N] "
-    "[--msgexp N] | --workdir DIR [--tab N] [--dry-run] [--type]) [--title TEXT] [FILE]";
-
-// Reads the option flags into the settings; false on a bad number.
-bool ReadOptionFlags(const Arguments& args, tSettings& settings) {
-  const std::pair<const char*, std::int32_t*> flags[] = {
-      {"--cyrname", &settings.cyrname},
-      {"--ucase", &settings.ucase},
-      {"--charset", &settings.charset},
-      {"--msgexp", &settings.msgexp},
-  };
-  for (const auto& [flag, field] : flags) {
-    if (!args.values.contains(flag)) continue;
-    const auto value = ParseInteger(args.Value(flag), INT32_MIN, INT32_MAX);
-    if (!value) return false;
-    *field = static_cast<std::int32_t>(*value);
-  }
-  return true;
-}
-
-bool ValidUsage(const Arguments& args) {
-  const bool byTemplate = args.values.contains("--template");
-  const bool byFolder = args.values.contains("--workdir");
-  const bool folderOnly =
-      args.values.contains("--tab") || args.Has("--dry-run") || args.Has("--type");
-  const bool templateOnly = args.values.contains("--cyrname") || args.values.contains("--ucase") ||
-                            args.values.contains("--charset") || args.values.contains("--msgexp");
-  if (byTemplate == byFolder || args.positionals.size() > 1) return false;
-  return byTemplate ? !folderOnly : !templateOnly;
-}
+struct RenderOptions {
+  std::optional<std::string> templateFile;
+  std::optional<std::string> workdir;
+  std::optional<std::int32_t> tab;
+  std::optional<std::string> title;
+  bool dryRun = false;
+  bool type = false;
+  std::string file;
+  tSettings settings;  // --cyrname, --ucase, --charset, --msgexp
+};
 
 // Makes a window service the one the formatter component asks, for as long
 // as it lives.
@@ -67,54 +48,36 @@ class SystemForegroundWindow {
   SystemForegroundWindow& operator=(const SystemForegroundWindow&) = delete;
 };
 
-}  // namespace
-
-int RunRender(const std::vector<std::string>& args) {
-  const auto parsed = ParseArguments(args, {"--dry-run", "--type"},
-                                     {"--template", "--cyrname", "--ucase", "--charset", "--msgexp",
-                                      "--title", "--workdir", "--tab"});
-  tSettings settings;
-  if (!parsed || !ValidUsage(*parsed) || !ReadOptionFlags(*parsed, settings)) {
-    std::cerr << kUsage << '\n';
-    return kExitUsage;
-  }
-  std::optional<long> tabIndex;
-  if (parsed->values.contains("--tab")) {
-    tabIndex = ParseInteger(parsed->Value("--tab"), 0, INT32_MAX);
-    if (!tabIndex) {
-      std::cerr << kUsage << '\n';
-      return kExitUsage;
-    }
-  }
+int RunRender(const RenderOptions& options) {
   // The window in front, for the formatter's template sections and the
   // key player's window sections: named by --title, else the desktop's.
-  const std::unique_ptr<platform::ForegroundWindow> window =
-      parsed->values.contains("--title") ? std::make_unique<platform::FixedForegroundWindow>(
-                                               platform::Utf8ToUtf16(parsed->Value("--title")))
-                                         : platform::OpenForegroundWindow();
+  const std::unique_ptr<platform::ForegroundWindow> window = WindowInFront(options.title);
   const SystemForegroundWindow systemWindow(*window);
 
-  std::string error;
-  const auto input = ReadInput(parsed->positionals.empty() ? "" : parsed->positionals[0], error);
-  std::optional<std::string> templateBytes;
-  if (input && parsed->values.contains("--template")) {
-    templateBytes = ReadInput(parsed->Value("--template"), error);
-  }
-  if (!input || (parsed->values.contains("--template") && !templateBytes)) {
-    std::cerr << "korvane-cli render: " << error << '\n';
-    return kExitFailed;
-  }
-
+  // The program folder before the input: a wrong folder is told at once,
+  // not after a document has been typed in.
   ProgramFolder folder;
-  const std::filesystem::path workdir = parsed->Value("--workdir");
-  if (!templateBytes) {
-    folder = LoadProgramFolder(workdir);
+  tSettings settings = options.settings;
+  const std::filesystem::path workdir = options.workdir.value_or("");
+  if (options.workdir) {
+    auto loaded = LoadProgramFolder(workdir, "render");
+    if (!loaded) return kExitFailed;
+    folder = std::move(*loaded);
     settings = folder.settings;
-    if (tabIndex && *tabIndex >= settings.tablist.Count()) {
-      std::cerr << "korvane-cli render: no tab " << *tabIndex << " in " << workdir << '\n';
+    if (options.tab && *options.tab >= settings.tablist.Count()) {
+      std::cerr << "korvane-cli render: no tab " << *options.tab << " in " << workdir << '\n';
       return kExitFailed;
     }
-    if (tabIndex) settings.SetPendingTab(static_cast<std::int32_t>(*tabIndex));
+    if (options.tab) settings.SetPendingTab(*options.tab);
+  }
+
+  std::string error;
+  const auto input = ReadInput(options.file, error);
+  std::optional<std::string> templateBytes;
+  if (input && options.templateFile) templateBytes = ReadInput(*options.templateFile, error);
+  if (!input || (options.templateFile && !templateBytes)) {
+    std::cerr << "korvane-cli render: " << error << '\n';
+    return kExitFailed;
   }
 
   std::int32_t kind = kKindNone;
@@ -133,7 +96,7 @@ int RunRender(const std::vector<std::string>& args) {
         RenderTemplate(document, kind, settings, platform::Utf8ToUtf16(*templateBytes), desktop);
   } else {
     std::unique_ptr<platform::KeyboardSink> keyboard;
-    if (parsed->Has("--type")) {
+    if (options.type) {
       interrupts.emplace([&stop] { stop.Request(); });
       keyboard = platform::OpenKeyboard(error, &stop);
       if (!keyboard) {
@@ -150,8 +113,8 @@ int RunRender(const std::vector<std::string>& args) {
     std::optional<Rendering> chosenRendering;
     IndexSaver indexSaver;
     DeliveryContext context(record, desktop, player, folder.indices, indexSaver, workdir);
-    context.writeFiles = !parsed->Has("--dry-run");
-    context.typeText = parsed->Has("--type");
+    context.writeFiles = !options.dryRun;
+    context.typeText = options.type;
     context.onDelivery = [&](const Delivery& d) {
       deliveries.push_back(DeliveryJson(d));
       if (d.mode == "file" && context.writeFiles && !d.written) deliveryFailed = true;
@@ -187,6 +150,54 @@ int RunRender(const std::vector<std::string>& args) {
   std::cout.flush();
   // The message box on stderr says which file could not be written.
   return std::cout && !deliveryFailed ? kExitDone : kExitFailed;
+}
+
+}  // namespace
+
+void AddRenderCommand(CommandLine& line) {
+  const auto options = std::make_shared<RenderOptions>();
+  CLI::App* command = &line.AddCommand(
+      "render", "Renders a reader message through a template and the formatter component.",
+      "korvane-cli render (--template FILE [--cyrname N] [--ucase N] [--charset N] [--msgexp N]\n"
+      "                          | --workdir DIR [--tab N] [--dry-run] [--type]) [--title TEXT] "
+      "[FILE]",
+      [&line, options] {
+        if (!options->templateFile && !options->workdir)
+          return line.UsageError("render", "--template or --workdir is required");
+        return RunRender(*options);
+      });
+  CLI::Option* templateFile =
+      command
+          ->add_option("--template", options->templateFile,
+                       "the template (UTF-8), with its line breaks as they are")
+          ->type_name("FILE");
+  CLI::Option* workdir =
+      command
+          ->add_option("--workdir", options->workdir,
+                       "a program folder: its settings, indices and whole delivery")
+          ->type_name("DIR")
+          ->excludes(templateFile);
+  tSettings& settings = options->settings;
+  for (const auto& [name, field, help] :
+       {std::tuple{"--cyrname", &settings.cyrname,
+                   "Cyrillic names: 0 no, 1 Bulgarian only, 2 yes (default 0)"},
+        {"--ucase", &settings.ucase,
+         "letter case of names: 0 upper, 1 first capital, 2 lower (default 0)"},
+        {"--charset", &settings.charset, "0 Unicode, 1 ANSI (default 0)"},
+        {"--msgexp", &settings.msgexp, "stop on an expired date: 1 yes, 0 no (default 0)"}}) {
+    command->add_option(name, *field, help)->type_name("N")->excludes(workdir);
+  }
+  command->add_option("--tab", options->tab, "the tab of the program folder (default: the active)")
+      ->type_name("N")
+      ->check(CLI::NonNegativeNumber.description(""))
+      ->excludes(templateFile);
+  command->add_flag("--dry-run", options->dryRun, "write no file and advance no index")
+      ->excludes(templateFile);
+  command->add_flag("--type", options->type, "type the tab's text into the focused window")
+      ->excludes(templateFile);
+  AddTitleOption(*command, options->title);
+  command->add_option("FILE", options->file, "the reader message; standard input when absent")
+      ->type_name("");
 }
 
 }  // namespace korvane::cli

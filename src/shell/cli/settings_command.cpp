@@ -1,21 +1,28 @@
 // korvane-cli settings: a program folder's settings and indices as JSON.
 #include <iostream>
+#include <memory>
+#include <string>
 
-#include "shell/cli/arguments.hpp"
 #include "shell/cli/commands.hpp"
+#include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
 
 namespace korvane::cli {
 
-int RunSettings(const std::vector<std::string>& args) {
-  const auto parsed = ParseArguments(args, {}, {"--workdir"});
-  if (!parsed || !parsed->positionals.empty()) {
-    std::cerr << "usage: korvane-cli settings [--workdir DIR]\n";
-    return kExitUsage;
-  }
-  PrintJsonLine(std::cout, SettingsJson(LoadProgramFolder(parsed->Value("--workdir", "."))));
-  std::cout.flush();
-  return std::cout ? kExitDone : kExitFailed;
+void AddSettingsCommand(CommandLine& line) {
+  const auto workdir = std::make_shared<std::string>(".");
+  CLI::App& command = line.AddCommand(
+      "settings", "Prints a program folder's Settings.dat and CurrentInd.ini as JSON.",
+      "korvane-cli settings [--workdir DIR]", [workdir] {
+        const auto folder = LoadProgramFolder(*workdir, "settings");
+        if (!folder) return kExitFailed;
+        PrintJsonLine(std::cout, SettingsJson(*folder));
+        std::cout.flush();
+        return std::cout ? kExitDone : kExitFailed;
+      });
+  command.add_option("--workdir", *workdir, "the program folder")
+      ->type_name("DIR")
+      ->capture_default_str();
 }
 
 }  // namespace korvane::cli
