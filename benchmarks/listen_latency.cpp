@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "config/settings_file.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
 #include "support/fake_usb.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
+#include "support/settings_fixtures.hpp"
 
 namespace {
 
@@ -93,17 +93,9 @@ int main(int argc, char** argv) {
 
   test::FormatterFolder component;
   test::TempDir workdir;
-  tSettings settings;
-  settings.tablist.Add();
-  Tab tab;
-  tab.data = u"<FAM>{TAB}<NAME1>{TAB}<DOB dd.mm.yyyy>{ENTER}";
-  tab.savefile = kSaveToFile;
-  tab.filename = u"guests.txt";
-  settings.tablist.Set(0, tab);
-  SaveSettings file;
-  file.SetPath(workdir.path() / kSettingsFileName);
-  file.SetSettings(settings);
-  if (!file.Write()) {
+  if (!test::WriteProgramFolder(workdir.path(),
+                                {test::MakeTab(u"<FAM>{TAB}<NAME1>{TAB}<DOB dd.mm.yyyy>{ENTER}",
+                                               kSaveToFile, u"guests.txt")})) {
     std::cerr << "listen_latency: cannot write the settings\n";
     return 1;
   }
