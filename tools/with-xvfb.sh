@@ -12,9 +12,19 @@ xvfb=$!
 read -r number <"$fifo"
 rm -f "$fifo"
 export DISPLAY=:$number
-openbox >/dev/null 2>&1 &
+# The window manager is started again should it ever end, so that one crash
+# does not leave every later test waiting for a focus that never comes.
+(
+  trap 'kill "$openbox" 2>/dev/null; exit 0' TERM
+  while kill -0 "$xvfb" 2>/dev/null; do
+    openbox >/dev/null 2>&1 &
+    openbox=$!
+    wait "$openbox"
+    sleep 0.2
+  done
+) &
 wm=$!
-trap 'kill "$wm" "$xvfb" 2>/dev/null || true' EXIT
+trap 'kill "$wm" 2>/dev/null; kill "$xvfb" 2>/dev/null || true' EXIT
 # Wait until the window manager owns the screen.
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "formatter/date_format.hpp"
 #include "platform/common/text.hpp"
 
 namespace korvane::formatter {
@@ -30,15 +31,6 @@ std::u16string LocaleName(const char* conversion, year_month_day date) {
   char buffer[128];
   const size_t length = std::strftime(buffer, sizeof buffer, conversion, &tm);
   return platform::Utf8ToUtf16(std::string_view(buffer, length));
-}
-
-// The length of the run of `c` (either case) at `pos`.
-size_t RunLength(std::u16string_view format, size_t pos) {
-  const char16_t c = platform::AsciiToLower(format[pos]);
-  size_t end = pos;
-  while (end < format.size() && platform::AsciiToLower(format[end]) == c)
-    ++end;
-  return end - pos;
 }
 
 }  // namespace
@@ -78,83 +70,47 @@ std::u16string FormatDate(std::int32_t day, std::u16string_view format) {
   const unsigned newYearWeekday = weekday(newYear).c_encoding();  // Sunday 0
 
   std::u16string out;
-  bool afterHour = false;
-  for (size_t pos = 0; pos < format.size();) {
-    const char16_t c = format[pos];
-    const char16_t lower = platform::AsciiToLower(c);
-    if (c == u'"') {
-      const size_t close = format.find(u'"', pos + 1);
-      const size_t end = close == std::u16string_view::npos ? format.size() : close;
-      out.append(format.substr(pos + 1, end - pos - 1));
-      pos = end + 1;
+  for (const DateFormatPart& part : ScanDateFormat(format)) {
+    if (part.kind != DateFormatPartKind::kField) {
+      out.append(part.text);
       continue;
     }
-    if (c == u'\\') {
-      if (pos + 1 < format.size()) out.push_back(format[pos + 1]);
-      pos += 2;
-      continue;
-    }
-    const size_t run = RunLength(format, pos);
-    size_t used = run;
-    bool isHour = false;
-    switch (lower) {
+    const int width = static_cast<int>(part.length);
+    switch (part.field) {
       case u'd':
-        used = std::min<size_t>(run, 5);
-        if (used <= 2) out += Number(dayValue, static_cast<int>(used));
-        if (used == 3) out += LocaleName("%a", date);
-        if (used == 4) out += LocaleName("%A", date);
-        if (used == 5) out += FormatDate(day, u"dd.mm.yyyy");
+        if (part.length <= 2) out += Number(dayValue, width);
+        if (part.length == 3) out += LocaleName("%a", date);
+        if (part.length == 4) out += LocaleName("%A", date);
+        if (part.length == 5) out += FormatDate(day, u"dd.mm.yyyy");
         break;
       case u'm':
-        used = std::min<size_t>(run, 4);
-        if (afterHour && used <= 2) {
-          out += Number(0, static_cast<int>(used));  // minutes of a date
-        } else if (used <= 2) {
-          out += Number(monthValue, static_cast<int>(used));
+        if (part.minutes) {
+          out += Number(0, width);  // minutes of a date
+        } else if (part.length <= 2) {
+          out += Number(monthValue, width);
         } else {
-          out += LocaleName(used == 3 ? "%b" : "%B", date);
+          out += LocaleName(part.length == 3 ? "%b" : "%B", date);
         }
         break;
       case u'y':
-        if (run >= 4) {
-          used = 4;
-          out += Number(yearValue, 4);
-        } else if (run >= 2) {
-          used = 2;
-          out += Number(yearValue % 100, 2);
-        } else {
-          used = 1;
-          out += Number(dayOfYear, 1);
-        }
+        if (part.length == 4) out += Number(yearValue, 4);
+        if (part.length == 2) out += Number(yearValue % 100, 2);
+        if (part.length == 1) out += Number(dayOfYear, 1);
         break;
       case u'q':
-        used = 1;
         out += Number((monthValue + 2) / 3, 1);
         break;
       case u'w':
-        used = std::min<size_t>(run, 2);
-        if (used == 1) {
+        if (part.length == 1) {
           out += Number(weekday(days).c_encoding() + 1, 1);
         } else {
           out += Number((dayOfYear - 1 + newYearWeekday) / 7 + 1, 1);
         }
         break;
-      case u'h':
-      case u'n':
-      case u's':
-        used = std::min<size_t>(run, 2);
-        out += Number(0, static_cast<int>(used));
-        isHour = lower == u'h';
-        break;
-      default:
-        used = 1;
-        out.push_back(c);
-        // Separators between an hour and its minutes keep the hour in view.
-        isHour = afterHour && (c == u':' || c == u' ');
+      default:  // the time of day: a date has none
+        out += Number(0, width);
         break;
     }
-    afterHour = isHour;
-    pos += used;
   }
   return out;
 }

@@ -48,6 +48,22 @@ std::u16string NameText(std::u16string rendered) {
   return rendered == u"." || rendered == u".." ? u"_" : rendered;
 }
 
+// The folder, the name and the extension of a path; a name that ends with
+// its extension loses every occurrence of it.
+FileNameParts SplitPath(std::u16string_view t) {
+  const size_t slash = t.rfind(u'/');
+  std::u16string directory(slash == std::u16string_view::npos ? u"" : t.substr(0, slash));
+  std::u16string name(slash == std::u16string_view::npos ? t : t.substr(slash + 1));
+  const size_t dot = name.rfind(u'.');
+  std::u16string extension = dot == std::u16string::npos ? u"" : name.substr(dot);
+  if (!extension.empty() && extension.size() < name.size() &&
+      name.find(extension, name.size() - extension.size() - 1) != std::u16string::npos) {
+    platform::ReplaceAll(name, extension, u"");
+  }
+  if (!directory.empty() && !directory.ends_with(u'/')) directory += u'/';
+  return {std::move(directory), std::move(name), std::move(extension)};
+}
+
 bool Failed(const std::filesystem::path& path, const std::string& why, platform::Desktop& desktop) {
   platform::Log(platform::LogLevel::kError, "cannot write " + path.string() + ": " + why);
   desktop.ShowMessage(
@@ -111,6 +127,10 @@ bool UsesFileIndex(std::u16string_view templateText) {
   return WithoutKeyTokens(templateText).find(kFileIndexPlaceholder) != std::u16string::npos;
 }
 
+FileNameParts SplitFileNameTemplate(std::u16string_view templateText) {
+  return SplitPath(WithoutKeyTokens(templateText));
+}
+
 std::u16string BuildOutputFileName(std::u16string_view templateText, std::int32_t& index,
                                    const FileNameServices& services) {
   std::u16string t = WithoutKeyTokens(templateText);
@@ -126,18 +146,9 @@ std::u16string BuildOutputFileName(std::u16string_view templateText, std::int32_
     }
   }
 
-  const size_t slash = t.rfind(u'/');
-  std::u16string directory = slash == std::u16string::npos ? u"" : t.substr(0, slash);
-  std::u16string name = slash == std::u16string::npos ? t : t.substr(slash + 1);
-  const size_t dot = name.rfind(u'.');
-  const std::u16string extension = dot == std::u16string::npos ? u"" : name.substr(dot);
-  if (!extension.empty() && extension.size() < name.size() &&
-      name.find(extension, name.size() - extension.size() - 1) != std::u16string::npos) {
-    platform::ReplaceAll(name, extension, u"");
-  }
-  if (!directory.empty() && !directory.ends_with(u'/')) directory += u'/';
-
-  return PathText(std::move(directory)) + NameText(services.render(name)) + PathText(extension);
+  FileNameParts parts = SplitPath(t);
+  return PathText(std::move(parts.directory)) + NameText(services.render(parts.name)) +
+         PathText(std::move(parts.extension));
 }
 
 std::filesystem::path OutputFilePath(std::u16string_view name,

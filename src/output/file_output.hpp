@@ -28,6 +28,17 @@ struct FileNameServices {
 // Whether a file-name template numbers its files with "<FILE_IND>".
 bool UsesFileIndex(std::u16string_view templateText);
 
+// A file-name template without its {ENTER} and {TAB} tokens, in the parts a
+// file name is built from: the folder (with its closing "/", or empty), the
+// name, which alone is rendered with the document, and the extension (from
+// the name's last "."), which the name then no longer ends with.
+struct FileNameParts {
+  std::u16string directory;
+  std::u16string name;
+  std::u16string extension;
+};
+FileNameParts SplitFileNameTemplate(std::u16string_view templateText);
+
 // The path for a file-name template: "<FILE_IND>" becomes the index (which
 // then goes up, except at its end, 2147483647, where it stays), the name
 // part is rendered, and characters no file name may hold are removed. "/"

@@ -58,6 +58,8 @@ const std::map<std::u16string_view, std::uint16_t>& ModifierTokens() {
   return table;
 }
 
+constexpr std::u16string_view kWinKey = u"WIN_KEY";
+
 constexpr std::array<std::u16string_view, 22> kRepeatable{
     u"{ENTER}", u"{TAB}",   u"{SPACE}",   u"{CTRL}",    u"{/CTRL}", u"{ALT}",
     u"{/ALT}",  u"{SHIFT}", u"{/SHIFT}",  u"{BS}",      u"{LEFT}",  u"{RIGHT}",
@@ -101,6 +103,25 @@ std::span<const std::u16string_view> RepeatableTokens() {
   return kRepeatable;
 }
 
+std::u16string RepetitionOpening(std::u16string_view token) {
+  return std::u16string(token.substr(0, token.size() - 1)) + u" ";
+}
+
+std::vector<std::u16string> KeyTokenNames() {
+  std::vector<std::u16string> names;
+  for (const auto& [token, press] : PressTokens()) {
+    if (token.starts_with(u'{')) names.push_back(token);
+  }
+  const auto holdAndRelease = [&names](std::u16string_view name) {
+    names.push_back(u"{" + std::u16string(name) + u"}");
+    names.push_back(u"{/" + std::u16string(name) + u"}");
+  };
+  for (const auto& [name, vk] : ModifierTokens())
+    holdAndRelease(name);
+  holdAndRelease(kWinKey);
+  return names;
+}
+
 std::int32_t ReadDigits(std::u16string_view text) {
   std::int64_t value = 0;
   for (char16_t c : platform::TrimBlanks(text)) {
@@ -115,7 +136,7 @@ std::u16string ExpandRepeats(std::u16string_view text,
                              std::span<const std::u16string_view> tokens) {
   std::u16string out(text);
   for (std::u16string_view token : tokens) {
-    const std::u16string prefix = std::u16string(token.substr(0, token.size() - 1)) + u" ";
+    const std::u16string prefix = RepetitionOpening(token);
     for (;;) {
       const size_t start = out.find(prefix);
       if (start == std::u16string::npos) break;
@@ -180,7 +201,9 @@ void KeyScriptPlayer::Run() {
   std::vector<std::u16string> sectionNames;
   for (const std::u16string& token : tokens) {
     std::u16string_view name;
-    if (Between(token, u"{#", u"#}", name)) sectionNames.push_back(platform::AsciiUpper(name));
+    if (Between(token, kWindowSectionOpen, kWindowSectionClose, name)) {
+      sectionNames.push_back(platform::AsciiUpper(name));
+    }
   }
   if (!sectionNames.empty()) {
     const std::u16string title = UpperForegroundTitle();
@@ -225,7 +248,7 @@ void KeyScriptPlayer::ExecuteToken(const std::u16string& token) {
       }
       return;
     }
-    if (name == u"WIN_KEY") {
+    if (name == kWinKey) {
       if (!m_sectionActive) return;
       if (release) {
         sink_->Pause(m_keyDelay);
@@ -246,10 +269,10 @@ void KeyScriptPlayer::ExecuteToken(const std::u16string& token) {
     return;
   }
   std::u16string_view inside;
-  if (Between(token, u"{WAIT ", u"}", inside)) {
+  if (Between(token, kWaitOpening, u"}", inside)) {
     sink_->Pause(std::min(ReadDigits(inside), kMaxWaitMilliseconds));
   }
-  if (Between(token, u"{#", u"#}", inside)) {
+  if (Between(token, kWindowSectionOpen, kWindowSectionClose, inside)) {
     m_sectionActive =
         UpperForegroundTitle().find(platform::AsciiUpper(inside)) != std::u16string::npos;
   }

@@ -23,6 +23,19 @@ inline constexpr std::int32_t kMaxWaitMilliseconds = 60'000;
 // The tokens whose repetition form ("{TAB 3}") the player expands, in order.
 std::span<const std::u16string_view> RepeatableTokens();
 
+// What opens the repetition form of a token: "{TAB " for "{TAB}".
+std::u16string RepetitionOpening(std::u16string_view token);
+
+// Every brace token the player acts on by its name, in upper case: the keys
+// it presses ("{TAB}", "{F1}", "{A}"), the modifiers it holds and releases
+// ("{CTRL}", "{/CTRL}", "{WIN_KEY}", "{/WIN_KEY}").
+std::vector<std::u16string> KeyTokenNames();
+
+// "{WAIT 500}" pauses; "{#Notepad#}" starts a window section.
+inline constexpr std::u16string_view kWaitOpening = u"{WAIT ";
+inline constexpr std::u16string_view kWindowSectionOpen = u"{#";
+inline constexpr std::u16string_view kWindowSectionClose = u"#}";
+
 // Digits of the text after trimming blanks, in order, as one number;
 // other characters are skipped. Saturates instead of overflowing.
 std::int32_t ReadDigits(std::u16string_view text);

@@ -10,18 +10,29 @@
 namespace korvane {
 namespace {
 
-// "< DOB >" counts as "<DOB>": blanks inside the brackets go, everywhere.
-void TidyBrackets(std::u16string& text) {
-  while (platform::ReplaceAll(text, u"< ", u"<") + platform::ReplaceAll(text, u" >", u">") > 0) {
-  }
-}
+constexpr std::array<CardNameFill, 4> kCardNameFills{{
+    {u"<FAM>", &DocumentRecord::familyName, false},
+    {u"<BGFAM>", &DocumentRecord::familyName, true},
+    {u"<NAME1>", &DocumentRecord::givenNames, false},
+    {u"<BGNAME1>", &DocumentRecord::givenNames, true},
+}};
 
 }  // namespace
 
+std::u16string TidyBrackets(std::u16string_view text) {
+  std::u16string tidy(text);
+  while (platform::ReplaceAll(tidy, u"< ", u"<") + platform::ReplaceAll(tidy, u" >", u">") > 0) {
+  }
+  return tidy;
+}
+
+std::span<const CardNameFill> CardNameFills() {
+  return kCardNameFills;
+}
+
 std::u16string FillTemplate(const DocumentRecord& record, std::u16string_view templateText,
                             std::int32_t kind, std::int32_t cyrname, std::int32_t ucase) {
-  std::u16string text(templateText);
-  TidyBrackets(text);
+  std::u16string text = TidyBrackets(templateText);
   if (kind != kKindMagneticCard) return text;
 
   const size_t cardPart = text.find(kCardMark);
@@ -29,19 +40,10 @@ std::u16string FillTemplate(const DocumentRecord& record, std::u16string_view te
   text.erase(0, cardPart);
   std::erase_if(text, [](char16_t c) { return c == u'\n' || c == u'\r' || c == u'\t'; });
 
-  struct NameFill {
-    std::u16string_view placeholder;
-    const std::u16string& field;
-    std::int32_t script;
-  };
-  const std::array<NameFill, 4> fills{{
-      {u"<FAM>", record.familyName, cyrname},
-      {u"<BGFAM>", record.familyName, kScriptCyrillic},
-      {u"<NAME1>", record.givenNames, cyrname},
-      {u"<BGNAME1>", record.givenNames, kScriptCyrillic},
-  }};
-  for (const NameFill& fill : fills) {
-    ReplacePlaceholder(text, fill.placeholder, ApplyNameCase(fill.field, fill.script, ucase));
+  for (const CardNameFill& fill : kCardNameFills) {
+    ReplacePlaceholder(
+        text, fill.placeholder,
+        ApplyNameCase(record.*fill.field, fill.cyrillic ? kScriptCyrillic : cyrname, ucase));
   }
   return text;
 }

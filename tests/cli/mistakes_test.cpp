@@ -75,8 +75,11 @@ class Mistakes : public ::testing::Test {
   // `prefix` (a program that runs it as another user). listen, which runs
   // until interrupted, is interrupted once it has said every line of
   // `awaited` on stderr; the other commands end by themselves.
+  // `listen` runs until interrupted: once it has said all `awaited`, it is
+  // interrupted, unless it is expected to end by itself (`endsAlone`).
   Run RunCli(const std::vector<std::string>& args, const std::vector<std::string>& awaited,
-             const std::string& cwd = "", const std::vector<std::string>& prefix = {}) {
+             const std::string& cwd = "", const std::vector<std::string>& prefix = {},
+             bool endsAlone = false) {
     std::vector<std::string> command = {"-c", "cd \"$0\" && exec \"$@\"",
                                         cwd.empty() ? dir_.path().string() : cwd};
     command.insert(command.end(), prefix.begin(), prefix.end());
@@ -92,7 +95,7 @@ class Mistakes : public ::testing::Test {
       return std::all_of(awaited.begin(), awaited.end(),
                          [&](const std::string& line) { return Contains(lines, line); });
     };
-    if (args.front() == "listen") {
+    if (args.front() == "listen" && !endsAlone) {
       for (int i = 0; i < 3000 && cli.Running() && !saidAll(); ++i)
         std::this_thread::sleep_for(10ms);
       cli.Signal(SIGINT);
@@ -204,7 +207,7 @@ TEST_F(Mistakes, EachIsToldWithWhatItConcernsAndTheRightStatus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Run run = RunCli(c.args, c.err, c.cwd);
+    const Run run = RunCli(c.args, c.err, c.cwd, {}, c.status != 0);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
   }

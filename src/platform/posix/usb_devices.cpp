@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <utility>
+
+#include "platform/common/serial_devices.hpp"
 
 namespace korvane::platform {
 namespace fs = std::filesystem;
@@ -27,42 +28,12 @@ std::string HexId(const std::string& value) {
   return upper;
 }
 
-// A serial node's name split for sorting ("ttyUSB12": "ttyUSB", 12);
-// nullopt for any other name.
-using SerialNode = std::pair<std::string, unsigned long>;
-std::optional<SerialNode> SerialNodeOf(const std::string& name) {
-  for (const char* prefix : {"ttyUSB", "ttyACM"}) {
-    if (!name.starts_with(prefix)) continue;
-    const std::string digits = name.substr(std::strlen(prefix));
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), isDigit))
-      return std::nullopt;
-    return SerialNode{prefix, std::stoul(digits)};
-  }
-  return std::nullopt;
-}
-
-// The links in `byId` that name `node`, in name order.
-std::vector<std::string> LinksTo(const fs::path& byId, const fs::path& node) {
-  std::vector<std::string> links;
-  std::error_code error;
-  for (fs::directory_iterator it(byId, error), end; !error && it != end; it.increment(error)) {
-    std::error_code unreadable;
-    const fs::path target = fs::read_symlink(it->path(), unreadable);
-    if (unreadable) continue;
-    const fs::path named = target.is_absolute() ? target : byId / target;
-    if (named.lexically_normal() == node.lexically_normal()) links.push_back(it->path().string());
-  }
-  std::sort(links.begin(), links.end());
-  return links;
-}
-
 }  // namespace
 
 std::vector<std::string> UsbSerialPorts(const fs::path& sysfsPath, const fs::path& devRoot) {
   // The kernel puts a port's folder below the interface that drives it:
   // .../3-1/3-1:1.0/ttyUSB0/tty/ttyUSB0, or .../3-1:1.0/tty/ttyACM0.
-  std::set<SerialNode> nodes;
+  std::set<SerialNodeName> nodes;
   std::error_code error;
   for (fs::recursive_directory_iterator
            it(sysfsPath, fs::directory_options::skip_permission_denied, error),
@@ -74,13 +45,14 @@ std::vector<std::string> UsbSerialPorts(const fs::path& sysfsPath, const fs::pat
       it.disable_recursion_pending();  // a device behind a hub, with ports of its own
       continue;
     }
-    if (const auto node = SerialNodeOf(it->path().filename().string())) nodes.insert(*node);
+    const auto node = ParseSerialNodeName(it->path().filename().string());
+    if (node && node->family != SerialFamily::kUart) nodes.insert(*node);
   }
   std::vector<std::string> ports;
-  for (const auto& [prefix, number] : nodes) {
-    const fs::path node = devRoot / (prefix + std::to_string(number));
+  for (const SerialNodeName& name : nodes) {
+    const fs::path node = devRoot / name.name;
     ports.push_back(node.string());
-    for (std::string& link : LinksTo(devRoot / "serial" / "by-id", node))
+    for (std::string& link : SerialByIdLinks(node, devRoot))
       ports.push_back(std::move(link));
   }
   return ports;

@@ -1,7 +1,13 @@
 // The X11 backends of the platform's services.
+#include <cstdlib>
+
 #include "platform/common/alt_code_keyboard.hpp"
+#include "platform/common/beep.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/keyboard_sink.hpp"
+#include "platform/common/log.hpp"
+#include "platform/posix/tone_outputs.hpp"
+#include "platform/x11/x11_bell.hpp"
 #include "platform/x11/x11_foreground.hpp"
 #include "platform/x11/x11_keyboard.hpp"
 
@@ -16,6 +22,24 @@ std::unique_ptr<KeyboardSink> OpenKeyboard(std::string& error, const StopSignal*
 
 std::unique_ptr<ForegroundWindow> OpenForegroundWindow() {
   return std::make_unique<X11ForegroundWindow>();
+}
+
+ToneOutputOptions ToneOutputOptionsFromEnvironment() {
+  ToneOutputOptions options;
+  if (const char* display = std::getenv("DISPLAY"); display != nullptr) options.display = display;
+  return options;
+}
+
+std::unique_ptr<ToneOutput> OpenToneOutput(const ToneOutputOptions& options) {
+  std::string speakerWhy, bellWhy;
+  std::unique_ptr<ToneOutput> output = OpenPcSpeaker(options.devInput, speakerWhy);
+  if (!output) output = OpenX11Bell(options.display, bellWhy);
+  if (!output) output = OpenTerminalBell(options.terminal);
+  std::string line = output ? "beeps sound on " + output->Name() : "beeps sound nowhere";
+  if (!speakerWhy.empty()) line += "; " + speakerWhy;
+  if (!bellWhy.empty()) line += "; " + bellWhy;
+  Log(LogLevel::kInfo, line);
+  return output;
 }
 
 }  // namespace korvane::platform

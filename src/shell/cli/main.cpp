@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   AddSettingsCommand(line);
   AddListenCommand(line);
   AddUsbCommand(line);
+  AddLintCommand(line);
 
   std::optional<VerboseLog> log;
   std::optional<FormatterNotice> formatterNotice;

@@ -1,0 +1,58 @@
+// How a template divides into sections, "<#key#>body", and a section's body
+// into its parts: the markup alone, with no document and no window. The
+// formatter builds its sections from it, and the template checker reads the
+// same division.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvane::formatter {
+
+// One section as it stands in the template text. The views point into the
+// text that was split.
+struct SectionSpan {
+  std::u16string_view mark;  // "<#key#>"; empty for the text of a template without marks
+  std::u16string_view key;   // the text between "<#" and "#>", as written
+  std::u16string_view body;  // up to the next "<#" or the end
+};
+
+struct SectionSplit {
+  std::vector<SectionSpan> sections;
+  // The "#>" that came before any "<#": the markup is malformed, and the
+  // text from there on makes no section.
+  std::optional<size_t> malformedAt;
+};
+
+// Splits a template whose line breaks are already gone. Text before the
+// first "<#" belongs to no section; a "<#" without a later "#>" makes the
+// rest of the text one section without a key.
+SectionSplit SplitSections(std::u16string_view text);
+
+// Whether a key as written names the default section.
+bool IsDefaultSectionKey(std::u16string_view key);
+
+// A section key's window text and the options it carries: "(UCASE)",
+// "(FCASE)", "(LCASE)" for the name case, "(UNIC)", "(ANSI)" for the key
+// sender; they are removed from the key, and the key is trimmed.
+struct SectionKey {
+  std::u16string windowText;
+  std::optional<std::uint8_t> nameCase;
+  std::optional<bool> ansi;
+};
+SectionKey ReadSectionKey(std::u16string key);
+
+// A section's body divided at its first card mark and, before that, at its
+// first car mark. The views point into the body; a part whose mark is
+// missing is absent.
+struct SectionParts {
+  std::u16string_view body;
+  std::optional<std::u16string_view> vehiclePart;
+  std::optional<std::u16string_view> cardPart;
+};
+SectionParts SplitSectionBody(std::u16string_view body);
+
+}  // namespace korvane::formatter
