@@ -4,11 +4,10 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libx11-dev libxtst-dev libxkbcommon-dev
-  xvfb openbox x11-xkb-utils x11-utils groff-base
-  qt6-base-dev
+  xvfb openbox x11-xkb-utils x11-utils groff-base trayer
 )
 
 missing=()

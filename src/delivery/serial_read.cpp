@@ -25,6 +25,23 @@ void Serial_read::Reset() {
   m_keyPlayer.Reset();
 }
 
+void Serial_read::LoadIndices(const FileIndices& indices) {
+  std::lock_guard lock(m_deliveryLock);
+  m_indices = indices;
+}
+
+std::int32_t Serial_read::SaveFileIndex() {
+  std::lock_guard lock(m_deliveryLock);
+  return m_indices.savefileind;
+}
+
+void Serial_read::StoreSaveFileIndex(std::int32_t index, const std::filesystem::path& folder,
+                                     platform::Desktop& desktop) {
+  std::lock_guard lock(m_deliveryLock);
+  m_indices.savefileind = index;
+  m_indexSaver.Save(folder, m_indices, desktop);
+}
+
 DeliveryContext Serial_read::Context() {
   DeliveryContext context(m_pMainWnd->Settings(), m_pMainWnd->Desktop(), m_keyPlayer, m_indices,
                           m_indexSaver, m_pMainWnd->Workdir());

@@ -45,6 +45,14 @@ class Serial_read {
   void DeliverActiveTab();
   void Reset();
 
+  // The indices as "CurrentInd.ini" had them at start.
+  void LoadIndices(const FileIndices& indices);
+  // The text-file index, and setting it from the user-interface thread,
+  // which also saves "CurrentInd.ini" in `folder`.
+  std::int32_t SaveFileIndex();
+  void StoreSaveFileIndex(std::int32_t index, const std::filesystem::path& folder,
+                          platform::Desktop& desktop);
+
   // False: key scripts are reported but not typed (dry runs, listening
   // without a desktop).
   bool m_typeText = true;

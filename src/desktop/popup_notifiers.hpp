@@ -4,9 +4,12 @@
 
 #include <string_view>
 
+#include "shell/status_queue.hpp"
+
 namespace korvane::desktop {
 
-enum class PopupKind { kInformation, kWarning, kError };
+// The kinds the status queue asks for.
+using korvane::PopupKind;
 
 class PopupNotifiers {
  public:

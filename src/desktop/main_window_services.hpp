@@ -1,0 +1,58 @@
+// The parts of the program the main window drives without owning their
+// logic: the tabs' hot keys, the USB presence poll and the reader link.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "config/settings_record.hpp"
+
+namespace korvane {
+
+// The system-wide hot keys of the tabs and of the scan shortcut.
+class MainWindowHotKeys {
+ public:
+  virtual ~MainWindowHotKeys() = default;
+  // Back to the start values; nothing registered.
+  virtual void Reset() = 0;
+  // Registers every tab's hot key and the scan shortcut again, writing the
+  // registration ids back into the settings.
+  virtual void Register(SettingsRecord& settings) = 0;
+  // One step of the wait for a pressed hot key's modifiers to be released;
+  // false when nothing is waiting, so the step need not run again until
+  // the next hot key.
+  virtual bool SettleStep() = 0;
+};
+
+// One poll of the reader's presence on USB; it pushes the statuses and
+// starts the reader link itself.
+class PresencePoll {
+ public:
+  virtual ~PresencePoll() = default;
+  virtual void Poll() = 0;
+};
+
+// The reader link worker, created suspended.
+class ReaderControl {
+ public:
+  virtual ~ReaderControl() = default;
+  virtual void ConnectReader() = 0;
+  virtual void DisconnectReader() = 0;
+};
+
+struct MainWindowServices {
+  MainWindowHotKeys& hotKeys;
+  PresencePoll& presence;
+  // Creates the reader link worker (suspended) once the settings are in.
+  std::function<std::unique_ptr<ReaderControl>()> createSerialThread;
+  // The system tick count in milliseconds.
+  std::function<std::int32_t()> tickCount;
+  // Blocks the calling thread for `milliseconds`.
+  std::function<void(int milliseconds)> wait;
+  // The process's current directory; empty when it cannot be read.
+  std::function<std::filesystem::path()> currentDirectory;
+};
+
+}  // namespace korvane

@@ -1,0 +1,35 @@
+// A hot key control: shows one key combination and takes the next one
+// pressed while it has the focus. Backspace or Delete alone clears it.
+#pragma once
+
+#include <QLineEdit>
+
+#include "config/hotkey.hpp"
+
+namespace korvane::qt {
+
+class HotkeyEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit HotkeyEdit(QWidget* parent = nullptr);
+
+  void SetHotkey(const Hotkey& hotkey);
+  // vk, modifiers and the control's name for the combination.
+  Hotkey GetHotkey() const { return hotkey_; }
+
+ signals:
+  void hotkeyChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  Hotkey hotkey_;
+};
+
+// The virtual-key code of a Qt key; 0 when it has none here.
+std::uint16_t VirtualKeyOf(int qtKey);
+// "Ctrl + Alt + B"; "None" for no key.
+QString HotkeyName(std::uint16_t vk, std::uint16_t modifiers);
+
+}  // namespace korvane::qt

@@ -1,0 +1,149 @@
+#include "shell/korvane/korvane_app.hpp"
+
+#include <QApplication>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "delivery/serial_read.hpp"
+#include "desktop/desktop_status_display.hpp"
+#include "desktop/korvane_dlg.hpp"
+#include "device/reader_link.hpp"
+#include "platform/common/beep.hpp"
+#include "platform/common/clock.hpp"
+#include "platform/common/foreground_window.hpp"
+#include "platform/common/keyboard_sink.hpp"
+#include "platform/common/log.hpp"
+#include "platform/common/log_file.hpp"
+#include "platform/common/named_mutex.hpp"
+#include "platform/common/recording_keyboard.hpp"
+#include "platform/common/serial_devices.hpp"
+#include "platform/common/session.hpp"
+#include "platform/common/text.hpp"
+#include "qt/main_window.hpp"
+#include "qt/popup_notifier_windows.hpp"
+#include "qt/qt_desktop.hpp"
+#include "shell/korvane/pending_services.hpp"
+
+namespace korvane {
+namespace {
+
+constexpr char kInstanceName[] = "{81E19314-7FB1-2755-F4DD-CE5F916754C9}";
+
+// The reader link as the main window steers it.
+class SerialThread : public ReaderControl {
+ public:
+  SerialThread(ReaderPort& port, Serial_read& reading, CKorvaneDlg& window)
+      : link_(port, [&reading](std::u16string_view message) { reading.ProcessMessage(message); },
+              {[&window](std::int32_t code, std::int32_t delay) { window.PushStatus(code, delay); },
+               [&window] { return platform::Utf16ToUtf8(window.Settings().Copy().comport); }}) {}
+  void ConnectReader() override { link_.ConnectReader(); }
+  void DisconnectReader() override { link_.DisconnectReader(); }
+
+ private:
+  ReaderLink link_;
+};
+
+// The serial devices present, for the Reader Configuration dialog.
+class PresentSerialDevices : public SerialDeviceList {
+ public:
+  std::vector<SerialDevice> Present() override {
+    std::vector<SerialDevice> devices;
+    for (const platform::SerialDevice& device : platform::ListSerialDevices()) {
+      SerialDevice& shown = devices.emplace_back();
+      shown.path = platform::Utf8ToUtf16(device.path);
+      for (const std::string& link : device.byIdLinks)
+        shown.byIdLinks.push_back(platform::Utf8ToUtf16(link));
+    }
+    return devices;
+  }
+};
+
+// XTest reaches only X11 programs on a Wayland session: said once, at start.
+void TellOfWayland(desktop::PopupNotifiers& popups) {
+  if (platform::CurrentSessionType() != platform::SessionType::kWayland) return;
+  constexpr char16_t kNotice[] =
+      u"This is a Wayland session: Korvane types only into X11 (XWayland) programs.";
+  platform::Log(platform::LogLevel::kWarning, platform::Utf16ToUtf8(kNotice));
+  popups.ShowPopup(desktop::PopupKind::kWarning, kNotice, 500, 8000, 500);
+}
+
+std::filesystem::path CurrentDirectory() {
+  std::error_code error;
+  std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::filesystem::path() : current;
+}
+
+}  // namespace
+
+int CKorvaneApp::InitInstance(int argc, char** argv) {
+  // The diagnostics log, for the life of the process (threads may log to
+  // the end).
+  static std::optional<platform::FileLogSink> log;
+  if (const auto path = platform::DefaultLogFilePath()) {
+    log.emplace(*path);
+    platform::SetLogSink(&*log);
+  } else {
+    std::cerr << "korvane: neither $XDG_STATE_HOME nor $HOME is set: no log is kept\n";
+  }
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Korvane"));
+  // Hiding into the tray closes the last window; only "Exit" ends the run.
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  QObject uiThread;
+  qt::QtDesktop desktop(uiThread);
+  // Held for the life of the process; one that cannot be made at all counts
+  // as the only instance.
+  const std::unique_ptr<platform::NamedMutex> instance = platform::CreateNamedMutex(kInstanceName);
+  if (instance->State() == platform::NamedMutexState::kUnavailable)
+    platform::Log(platform::LogLevel::kWarning,
+                  "the single-instance guard cannot be made: " + instance->Error());
+  if (instance->State() == platform::NamedMutexState::kAlreadyExists) {
+    desktop.ShowMessage(u"Another instance of the program is running", u"Korvane",
+                        platform::MessageIcon::kWarning);
+    return 0;
+  }
+
+  std::string error;
+  std::unique_ptr<platform::KeyboardSink> keyboard = platform::OpenKeyboard(error);
+  if (!keyboard) {
+    platform::Log(platform::LogLevel::kError, "nothing can be typed: " + error);
+    keyboard = std::make_unique<platform::RecordingKeyboard>();
+  }
+  const std::unique_ptr<platform::ForegroundWindow> foreground = platform::OpenForegroundWindow();
+  Serial_read reading(*keyboard, *foreground);
+
+  PresentSerialDevices devices;
+  qt::MainWindow view(desktop, devices);
+  qt::PopupNotifierWindows popups;
+  DesktopStatusDisplay display(view, popups, platform::Beep);
+  PendingHotKeys hotKeys;
+  PendingPresencePoll presence;
+  CKorvaneDlg* window = nullptr;
+  CKorvaneDlg dialog(
+      view, reading, desktop, display,
+      MainWindowServices{
+          hotKeys,
+          presence,
+          [&] { return std::make_unique<SerialThread>(GetReaderPort(desktop), reading, *window); },
+          [] { return platform::TickCount(); },
+          [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); },
+          CurrentDirectory,
+      });
+  window = &dialog;
+  view.SetController(&dialog);
+  dialog.OnInitDialog();
+  view.show();
+  TellOfWayland(popups);
+  QApplication::exec();
+  dialog.OnDestroy();
+  // A reader-thread message box waits for nobody now, so the link can end.
+  desktop.Close();
+  view.SetController(nullptr);
+  return 0;
+}
+
+}  // namespace korvane
