@@ -15,8 +15,8 @@
 #include <string>
 
 #include "delivery/serial_read.hpp"
-#include "device/presence_poll.hpp"
 #include "device/reader_link.hpp"
+#include "device/reader_presence_poll.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/foreground_window.hpp"
@@ -187,7 +187,7 @@ int RunListen(const ListenOptions& options) {
   // The main window's timer 2: a reader unplugged and plugged back in is
   // told, and reconnected. The link is started above already, since the
   // port is named; the first presence finds it running.
-  PresencePoll presence(
+  ReaderPresencePoll presence(
       options.sysfs,
       {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
        [&link] { link.ConnectReader(); }, [&link] { link.ReconnectReader(); }});

@@ -3,7 +3,8 @@
 // the first time in a run, starts the reader link; one that goes is told
 // as "Disconnected". A reader that comes back gets its link reconnected:
 // its old port died with it, and the link must not sit idle on that port
-// while the operator is told the reader is there.
+// while the operator is told the reader is there. The desktop's main window
+// (its PresencePoll service) and korvane-cli listen run this same poll.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +14,16 @@
 namespace korvane {
 
 // What the poll needs from its owner.
-struct PresencePollOwner {
+struct ReaderPresencePollOwner {
   std::function<void(std::int32_t code, std::int32_t delay)> pushStatus;
   std::function<void()> connectReader;    // the first presence in a run
   std::function<void()> reconnectReader;  // each presence after an absence
 };
 
-class PresencePoll {
+class ReaderPresencePoll {
  public:
   // The USB devices are taken from the sysfs tree under `sysfsRoot`.
-  PresencePoll(std::filesystem::path sysfsRoot, PresencePollOwner owner);
+  ReaderPresencePoll(std::filesystem::path sysfsRoot, ReaderPresencePollOwner owner);
 
   // One tick: enumerates the USB devices afresh and reacts to a change.
   // Returns whether a known reader is present.
@@ -30,7 +31,7 @@ class PresencePoll {
 
  private:
   std::filesystem::path sysfsRoot_;
-  PresencePollOwner owner_;
+  ReaderPresencePollOwner owner_;
   std::int32_t m_bDevicePresent = 0;
   std::int32_t m_bDeviceWasPresent = 0;
   std::int32_t m_bReaderStarted = 0;

@@ -1,4 +1,4 @@
-#include "device/presence_poll.hpp"
+#include "device/reader_presence_poll.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@ namespace {
 
 // A run of one-second ticks over a changing set of USB devices: what the
 // poll tells and asks of the link at each.
-TEST(PresencePoll, TellsAReaderComingAndGoingAndReconnectsOneThatComesBack) {
+TEST(ReaderPresencePoll, TellsAReaderComingAndGoingAndReconnectsOneThatComesBack) {
   test::FakeUsb usb;
   std::filesystem::create_directories(usb.sysfs() / "bus" / "usb" / "devices");
   std::vector<std::string> events;
-  PresencePoll poll(
+  ReaderPresencePoll poll(
       usb.sysfs(),
       {[&events](std::int32_t code, std::int32_t delay) {
          events.push_back("status " + std::to_string(code) + "/" + std::to_string(delay));

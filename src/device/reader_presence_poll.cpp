@@ -1,14 +1,15 @@
-#include "device/presence_poll.hpp"
+#include "device/reader_presence_poll.hpp"
 
 #include "device/status_code.hpp"
 #include "device/usb_presence.hpp"
 
 namespace korvane {
 
-PresencePoll::PresencePoll(std::filesystem::path sysfsRoot, PresencePollOwner owner)
+ReaderPresencePoll::ReaderPresencePoll(std::filesystem::path sysfsRoot,
+                                       ReaderPresencePollOwner owner)
     : sysfsRoot_(std::move(sysfsRoot)), owner_(std::move(owner)) {}
 
-bool PresencePoll::Poll() {
+bool ReaderPresencePoll::Poll() {
   m_bDeviceWasPresent = m_bDevicePresent;
   UsbConnDevList devices;
   devices.Enumerate(sysfsRoot_);  // a failure leaves the list empty: no reader
