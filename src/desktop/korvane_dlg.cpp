@@ -184,12 +184,24 @@ void CKorvaneDlg::SaveSettingsFile() {
 void CKorvaneDlg::OnConfigureReader() {
   const auto port = view_.RunReaderConfiguration(m_settings.Copy().comport);
   if (!port) return;
-  if (m_pSerialThread) m_pSerialThread->DisconnectReader();
+  DisconnectReader();
   services_.wait(100);
   m_settings.Update([&](tSettings& s) { s.comport = *port; });
   services_.wait(100);
-  if (m_pSerialThread) m_pSerialThread->ConnectReader();
+  ConnectReader();
   SaveSettingsFile();
+}
+
+void CKorvaneDlg::ConnectReader() {
+  if (m_pSerialThread) m_pSerialThread->ConnectReader();
+}
+
+void CKorvaneDlg::DisconnectReader() {
+  if (m_pSerialThread) m_pSerialThread->DisconnectReader();
+}
+
+void CKorvaneDlg::ReconnectReader() {
+  if (m_pSerialThread) m_pSerialThread->ReconnectReader();
 }
 
 void CKorvaneDlg::OnOptions() {

@@ -63,6 +63,11 @@ class CKorvaneDlg : public SerialReadOwner {
   // A hot key was pressed: its modifiers are to be waited for.
   void ResumeHotKeySettle();
 
+  // The reader link, as the presence poll and Configure Reader steer it.
+  void ConnectReader();
+  void DisconnectReader();
+  void ReconnectReader();
+
   // SerialReadOwner: from any thread.
   void PushStatus(std::int32_t code, std::int32_t delay) override;
   SettingsRecord& Settings() override { return m_settings; }

@@ -40,6 +40,9 @@ class ReaderControl {
   virtual ~ReaderControl() = default;
   virtual void ConnectReader() = 0;
   virtual void DisconnectReader() = 0;
+  // Closes the port of a reader that went away and came back, and opens it
+  // again.
+  virtual void ReconnectReader() = 0;
 };
 
 struct MainWindowServices {

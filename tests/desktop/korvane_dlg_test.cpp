@@ -63,6 +63,7 @@ class MainWindow : public ::testing::Test {
     explicit RecordingLink(std::vector<std::string>& log) : log_(log) {}
     void ConnectReader() override { log_.push_back("connect"); }
     void DisconnectReader() override { log_.push_back("disconnect"); }
+    void ReconnectReader() override { log_.push_back("reconnect"); }
 
    private:
     std::vector<std::string>& log_;

@@ -11,6 +11,7 @@
 #include "desktop/desktop_status_display.hpp"
 #include "desktop/korvane_dlg.hpp"
 #include "device/reader_link.hpp"
+#include "device/reader_presence_poll.hpp"
 #include "platform/common/beep.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/foreground_window.hpp"
@@ -41,9 +42,25 @@ class SerialThread : public ReaderControl {
                [&window] { return platform::Utf16ToUtf8(window.Settings().Copy().comport); }}) {}
   void ConnectReader() override { link_.ConnectReader(); }
   void DisconnectReader() override { link_.DisconnectReader(); }
+  void ReconnectReader() override { link_.ReconnectReader(); }
 
  private:
   ReaderLink link_;
+};
+
+// Timer 2 of the main window: the USB presence poll that starts the reader
+// link and reconnects a reader that comes back.
+class DesktopPresencePoll : public PresencePoll {
+ public:
+  DesktopPresencePoll(std::filesystem::path sysfsRoot, CKorvaneDlg*& window)
+      : poll_(
+            std::move(sysfsRoot),
+            {[&window](std::int32_t code, std::int32_t delay) { window->PushStatus(code, delay); },
+             [&window] { window->ConnectReader(); }, [&window] { window->ReconnectReader(); }}) {}
+  void Poll() override { poll_.Poll(); }
+
+ private:
+  ReaderPresencePoll poll_;
 };
 
 // The serial devices present, for the Reader Configuration dialog.
@@ -121,8 +138,8 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   qt::PopupNotifierWindows popups;
   DesktopStatusDisplay display(view, popups, platform::Beep);
   PendingHotKeys hotKeys;
-  PendingPresencePoll presence;
   CKorvaneDlg* window = nullptr;
+  DesktopPresencePoll presence(options_.sysfsRoot, window);
   CKorvaneDlg dialog(
       view, reading, desktop, display,
       MainWindowServices{

@@ -1,7 +1,5 @@
-// Services of the desktop program that other work adds. Until each lands,
-// these stand in and do nothing but say so in the log:
-// - the tabs' system-wide hot keys and their modifier wait,
-// - the USB presence poll, which starts the reader link.
+// The tabs' system-wide hot keys and their modifier wait, until they are
+// built: this stand-in registers nothing and says so in the log.
 #pragma once
 
 #include "desktop/main_window_services.hpp"
@@ -16,19 +14,6 @@ class PendingHotKeys : public MainWindowHotKeys {
     platform::Log(platform::LogLevel::kInfo, "hot keys are not registered yet");
   }
   bool SettleStep() override { return false; }
-};
-
-class PendingPresencePoll : public PresencePoll {
- public:
-  void Poll() override {
-    if (said_) return;
-    said_ = true;
-    platform::Log(platform::LogLevel::kInfo,
-                  "the USB presence poll is not built in yet: the reader link is not started");
-  }
-
- private:
-  bool said_ = false;
 };
 
 }  // namespace korvane
