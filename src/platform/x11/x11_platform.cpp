@@ -1,7 +1,9 @@
 // The X11 backends of the platform's services.
 #include "platform/common/alt_code_keyboard.hpp"
+#include "platform/common/clipboard.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/keyboard_sink.hpp"
+#include "platform/x11/x11_clipboard.hpp"
 #include "platform/x11/x11_foreground.hpp"
 #include "platform/x11/x11_keyboard.hpp"
 
@@ -16,6 +18,10 @@ std::unique_ptr<KeyboardSink> OpenKeyboard(std::string& error, const StopSignal*
 
 std::unique_ptr<ForegroundWindow> OpenForegroundWindow() {
   return std::make_unique<X11ForegroundWindow>();
+}
+
+std::unique_ptr<Clipboard> OpenClipboard(std::string& error) {
+  return OpenX11Clipboard(error);
 }
 
 }  // namespace korvane::platform
