@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "formatter/key_sender.hpp"
 #include "formatter/ole_date.hpp"
 #include "platform/common/text.hpp"
 
@@ -231,6 +232,9 @@ void DeliverResult(FormatterState& state, std::u16string text, DeliveryMode mode
   switch (mode) {
     case DeliveryMode::kReturn:
       state.result = std::move(text);
+      break;
+    case DeliveryMode::kSend:
+      SendToKeySender(state, text);
       break;
   }
 }
