@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,6 +161,8 @@ void Report(int fd, const std::string& message) {
   dup2(status, 3);
   closefrom(4);
   status = 3;
+  // Named for what it is in process lists, not after the program it came from.
+  prctl(PR_SET_NAME, "clipboard");
   if (chdir("/") != 0) {
     // Only keeps the caller's folder busy.
   }

@@ -13,5 +13,6 @@ void AddKeysCommand(CommandLine& line);
 void AddSettingsCommand(CommandLine& line);
 void AddListenCommand(CommandLine& line);
 void AddUsbCommand(CommandLine& line);
+void AddInvokeCommand(CommandLine& line);
 
 }  // namespace korvane::cli
