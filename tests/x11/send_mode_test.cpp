@@ -20,21 +20,12 @@
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
+#include "wait_until.hpp"
 
 namespace korvane {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 60s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
 
 class SendMode : public ::testing::Test {
  protected:

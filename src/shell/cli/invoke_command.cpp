@@ -95,12 +95,12 @@ void AddInvokeCommand(CommandLine& line) {
       "Calls a method of the formatter component with the Options.ini beside it: GetMRZResult "
       "prints its text; SetMRZData, SetBGCarData and RuPassword put theirs on the clipboard "
       "and start the key sender.",
-      "korvane-cli invoke [--title TEXT] METHOD ARG...\n"
-      "       METHOD ARG...: GetMRZResult|SetMRZData DRegion DAddress MRZ1 MRZ2 MRZ3\n"
-      "                      SetBGCarData DFam DName1 DName2 DPin DRegion DAddress DVerReg "
-      "DVerNum DNDoc\n"
-      "                      RuPassword DFam DName1 DName2 DIssuer DDateDoc DCodeIssuer DNDoc "
-      "DGender DDOB DRegion",
+      "korvane-cli invoke [--title TEXT] GetMRZResult|SetMRZData DRegion DAddress MRZ1 MRZ2 "
+      "MRZ3\n"
+      "       korvane-cli invoke [--title TEXT] SetBGCarData DFam DName1 DName2 DPin DRegion "
+      "DAddress DVerReg DVerNum DNDoc\n"
+      "       korvane-cli invoke [--title TEXT] RuPassword DFam DName1 DName2 DIssuer DDateDoc "
+      "DCodeIssuer DNDoc DGender DDOB DRegion",
       [&line, options] { return RunInvoke(line, *options); });
   AddTitleOption(command, options->title);
   command
