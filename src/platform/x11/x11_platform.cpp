@@ -3,11 +3,13 @@
 
 #include "platform/common/alt_code_keyboard.hpp"
 #include "platform/common/beep.hpp"
+#include "platform/common/clipboard.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/keyboard_sink.hpp"
 #include "platform/common/log.hpp"
 #include "platform/posix/tone_outputs.hpp"
 #include "platform/x11/x11_bell.hpp"
+#include "platform/x11/x11_clipboard.hpp"
 #include "platform/x11/x11_foreground.hpp"
 #include "platform/x11/x11_keyboard.hpp"
 
@@ -40,6 +42,10 @@ std::unique_ptr<ToneOutput> OpenToneOutput(const ToneOutputOptions& options) {
   if (!bellWhy.empty()) line += "; " + bellWhy;
   Log(LogLevel::kInfo, line);
   return output;
+}
+
+std::unique_ptr<Clipboard> OpenClipboard(std::string& error) {
+  return OpenX11Clipboard(error);
 }
 
 }  // namespace korvane::platform
