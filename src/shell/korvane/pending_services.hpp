@@ -1,6 +1,5 @@
 // Services of the desktop program that other work adds. Until each lands,
 // these stand in and do nothing but say so in the log:
-// - the tabs' system-wide hot keys and their modifier wait,
 // - the USB presence poll, which starts the reader link.
 #pragma once
 
@@ -8,15 +7,6 @@
 #include "platform/common/log.hpp"
 
 namespace korvane {
-
-class PendingHotKeys : public MainWindowHotKeys {
- public:
-  void Reset() override {}
-  void Register(SettingsRecord&) override {
-    platform::Log(platform::LogLevel::kInfo, "hot keys are not registered yet");
-  }
-  bool SettleStep() override { return false; }
-};
 
 class PendingPresencePoll : public PresencePoll {
  public:
