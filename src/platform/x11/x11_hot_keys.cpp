@@ -225,29 +225,35 @@ class X11HotKeys final : public HotKeys {
     return true;
   }
 
-  void Ungrab(const Registration& registration) {
+  void Ungrab(const Registration& registration) { Ungrab(registration, lockVariants_); }
+  void Ungrab(const Registration& registration, const std::vector<unsigned>& variants) {
     if (registration.code == 0) return;
     Display* display = display_.get();
-    for (const unsigned variant : lockVariants_)
+    for (const unsigned variant : variants)
       XUngrabKey(display, registration.code, registration.mask | variant,
                  DefaultRootWindow(display));
   }
 
   // The keyboard changed: each combination goes to the key that carries it
-  // now, with the masks of the new keyboard.
+  // now, with the masks of the new keyboard. A grab that stays as it was is
+  // left alone, so that no press slips past while it would be made again.
   void GrabAgain() {
-    for (auto& [id, registration] : registrations_) {
-      Ungrab(registration);
-      registration.code = 0;
-    }
-    XSync(display_.get(), False);
+    const std::vector<unsigned> oldVariants = lockVariants_;
     ReadKeyboard();
     for (auto& [id, registration] : registrations_) {
-      registration.mask = MaskOf(registration.modifiers);
+      const KeyCode code = keymap_.KeyOf(KeysymOfVirtualKey(registration.vk));
+      const unsigned mask = MaskOf(registration.modifiers);
+      if (code != 0 && code == registration.code && mask == registration.mask &&
+          oldVariants == lockVariants_)
+        continue;
+      Ungrab(registration, oldVariants);
+      registration.code = 0;
+      registration.mask = mask;
       if (!GrabKey(registration))
         Log(LogLevel::kWarning,
             "hot key " + std::to_string(id) + " is lost with the new keyboard mapping");
     }
+    XSync(display_.get(), False);
   }
 
   DisplayPtr display_;
