@@ -41,15 +41,6 @@ using ::testing::ElementsAre;
 const std::u16string kPassport =
     u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<\rL898902C36UTO7408122F1204159ZE184226B<<<<<10";
 
-class NoStatusDisplay : public StatusDisplay {
- public:
-  void SetStatusText(std::u16string_view) override {}
-  void SetTrayIcon(TrayIcon) override {}
-  void HidePopup(PopupKind) override {}
-  void ShowPopup(PopupKind, std::u16string_view, int, int, int) override {}
-  void Beep(int, int) override {}
-};
-
 class NoPresence : public PresencePoll {
  public:
   void Poll() override {}

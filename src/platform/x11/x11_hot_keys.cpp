@@ -282,13 +282,8 @@ class X11HotKeys final : public HotKeys {
 }  // namespace
 
 std::unique_ptr<HotKeys> OpenX11HotKeys(HotKeys::PressedHandler onPressed, std::string& error) {
-  DisplayPtr display(XOpenDisplay(nullptr));
-  if (!display) {
-    const char* name = std::getenv("DISPLAY");
-    error = std::string("cannot open the X display ") +
-            (name != nullptr ? name : "(DISPLAY is not set)");
-    return nullptr;
-  }
+  DisplayPtr display = OpenDisplay(error);
+  if (!display) return nullptr;
   int opcode = 0, event = 0, errorBase = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   if (!XkbQueryExtension(display.get(), &opcode, &event, &errorBase, &major, &minor)) {
     error = "the X display has no XKB extension";

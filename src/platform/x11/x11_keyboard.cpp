@@ -263,13 +263,8 @@ void X11Keyboard::Pause(std::int32_t milliseconds) {
 }  // namespace
 
 std::unique_ptr<KeyboardSink> OpenX11Keyboard(std::string& error, const StopSignal* stop) {
-  DisplayPtr display(XOpenDisplay(nullptr));
-  if (!display) {
-    const char* name = std::getenv("DISPLAY");
-    error = std::string("cannot open the X display ") +
-            (name != nullptr ? name : "(DISPLAY is not set)");
-    return nullptr;
-  }
+  DisplayPtr display = OpenDisplay(error);
+  if (!display) return nullptr;
   int event = 0, errorBase = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display.get(), &event, &errorBase, &major, &minor)) {
     error = "the X display has no XTest extension";
