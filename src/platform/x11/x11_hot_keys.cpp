@@ -95,15 +95,17 @@ class X11HotKeys final : public HotKeys {
   }
 
  private:
-  // Runs `task` on the service's thread and waits for it.
+  // Runs `task` on the service's thread and waits for it; nothing runs once
+  // the thread has ended.
   void Call(const std::function<void()>& task) {
     std::unique_lock lock(mutex_);
+    if (ended_) return;
     const std::uint64_t ticket = ++posted_;
     tasks_.push_back(task);
     const char wake = 1;
     while (write(wakeWrite_, &wake, 1) < 0 && errno == EINTR) {
     }
-    done_.wait(lock, [&] { return finished_ >= ticket; });
+    done_.wait(lock, [&] { return finished_ >= ticket || ended_; });
   }
 
   void RunTasks() {
@@ -128,8 +130,11 @@ class X11HotKeys final : public HotKeys {
       if (XPending(display) == 0) {
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         if (poll(fds, 2, -1) < 0 && errno != EINTR) {
-          Log(LogLevel::kError, std::string("hot keys: poll: ") + ErrnoText(errno));
-          break;
+          Log(LogLevel::kError, std::string("hot keys end: poll: ") + ErrnoText(errno));
+          std::lock_guard lock(mutex_);
+          ended_ = true;
+          done_.notify_all();
+          return;
         }
       }
       RunTasks();
@@ -276,6 +281,7 @@ class X11HotKeys final : public HotKeys {
   std::deque<std::function<void()>> tasks_;
   std::uint64_t posted_ = 0;
   std::uint64_t finished_ = 0;
+  bool ended_ = false;
   std::thread thread_;
 };
 
