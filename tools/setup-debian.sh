@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git qt6-base-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
-  libx11-dev libxtst-dev libxkbcommon-dev
+  libx11-dev libxtst-dev libxkbcommon-dev libusb-1.0-0-dev
   xvfb openbox x11-xkb-utils x11-utils groff-base trayer
 )
 

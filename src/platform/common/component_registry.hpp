@@ -87,6 +87,13 @@ class ComponentClass {
 HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object,
                                std::string* why = nullptr);
 
+// Loads `library` (it stays loaded) and asks its DllGetClassObject for the
+// class `clsid`, as the system does for a driver that names its library:
+// the library's result, or CO_E_DLLNOTFOUND / CO_E_ERRORINDLL, logged and
+// with the cause in `why`.
+HRESULT GetClassObjectFromLibrary(const std::filesystem::path& library, const GUID& clsid,
+                                  const GUID& iid, void** object, std::string* why = nullptr);
+
 // The folder of the library or program that holds `address`.
 std::filesystem::path ModuleFolder(const void* address);
 std::filesystem::path ModulePath(const void* address);

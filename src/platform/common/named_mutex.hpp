@@ -1,9 +1,12 @@
-// A named mutex of the user's session, as a single-instance guard uses it:
-// created without being owned, it tells whether another running process of
-// the same user has it already, and it is gone when that process ends,
-// however it ends.
+// Named mutexes of the user's session. A single-instance guard creates one
+// without owning it and learns whether another running process of the same
+// user has it already; it is gone when that process ends, however it ends.
+// A shared named mutex is owned by one thread at a time, across processes:
+// it is waited for with a time-out, released by its owner, and reported
+// abandoned to the next owner when the previous one died holding it.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,5 +42,33 @@ NamedObjectRoots NamedObjectRootsFromEnvironment();
 // text; "/" and "\" in it are kept apart from folders). Never blocks.
 std::unique_ptr<NamedMutex> CreateNamedMutex(
     std::string_view name, const NamedObjectRoots& roots = NamedObjectRootsFromEnvironment());
+
+enum class MutexWait {
+  kAcquired,
+  kAbandoned,  // acquired; the previous owner ended without releasing it
+  kTimeout,
+  kFailed,  // the reason is logged
+};
+
+class SharedNamedMutex {
+ public:
+  virtual ~SharedNamedMutex() = default;
+  // Whether this open made it: no other live handle of any process had it.
+  virtual bool Created() const = 0;
+  // Owns the mutex within `timeout`. The owning thread may wait again on
+  // the same handle; it then owns it once more and releases it as often.
+  // Ownership is the handle's: through another handle, even in the same
+  // thread, the mutex is taken.
+  virtual MutexWait Wait(std::chrono::milliseconds timeout) = 0;
+  // False when the calling thread does not own it.
+  virtual bool Release() = 0;
+};
+
+// Opens the shared mutex `name`, or creates it when no live handle has it;
+// null when it cannot be made (the reason is in `error` and the log).
+// Destroying a handle that still owns the mutex releases it.
+std::unique_ptr<SharedNamedMutex> OpenSharedNamedMutex(
+    std::string_view name, std::string& error,
+    const NamedObjectRoots& roots = NamedObjectRootsFromEnvironment());
 
 }  // namespace korvane::platform

@@ -213,6 +213,23 @@ HRESULT ComponentClass::CreateInstance(const GUID& iid, void** object, std::stri
   return hr;
 }
 
+HRESULT GetClassObjectFromLibrary(const fs::path& library, const GUID& clsid, const GUID& iid,
+                                  void** object, std::string* why) {
+  if (object == nullptr) return E_POINTER;
+  *object = nullptr;
+  const std::string name = ToString(clsid);
+  std::string error;
+  void* handle = LoadLibraryOnce(library, error);
+  if (handle == nullptr) return Fail(name, CO_E_DLLNOTFOUND, error, why);
+  const auto getClassObject =
+      reinterpret_cast<DllGetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
+  if (getClassObject == nullptr)
+    return Fail(name, CO_E_ERRORINDLL, library.string() + " exports no DllGetClassObject", why);
+  const HRESULT hr = getClassObject(clsid, iid, object);
+  if (Failed(hr)) return Fail(name, hr, library.string() + " gave no class object", why);
+  return hr;
+}
+
 HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void** object,
                                std::string* why) {
   if (object == nullptr) return E_POINTER;

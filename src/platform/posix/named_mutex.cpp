@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/common/log.hpp"
+#include "platform/posix/named_object_folder.hpp"
 
 namespace korvane::platform {
 namespace fs = std::filesystem;
@@ -78,7 +79,7 @@ std::optional<fs::path> OwnFolder(const fs::path& folder, std::string& error) {
 
 // The name as one file name: "/" and "\" (and "%", so that the result
 // stays one-to-one) as %XX.
-std::string FileNameOf(std::string_view name) {
+std::string FileNameOf(std::string_view name, std::string_view suffix) {
   std::string file;
   for (const char c : name) {
     if (c == '/') {
@@ -91,10 +92,21 @@ std::string FileNameOf(std::string_view name) {
       file += c;
     }
   }
-  return file + ".lock";
+  file += suffix;
+  return file;
 }
 
 }  // namespace
+
+std::optional<fs::path> NamedObjectFile(std::string_view name, std::string_view suffix,
+                                        const NamedObjectRoots& roots, std::string& error) {
+  const fs::path base = !roots.runtimeDir.empty()
+                            ? fs::path(roots.runtimeDir) / "korvane"
+                            : roots.tmpRoot / ("korvane-" + std::to_string(::geteuid()));
+  const auto folder = OwnFolder(base, error);
+  if (!folder) return std::nullopt;
+  return *folder / FileNameOf(name, suffix);
+}
 
 NamedObjectRoots NamedObjectRootsFromEnvironment() {
   NamedObjectRoots roots;
@@ -105,13 +117,10 @@ NamedObjectRoots NamedObjectRootsFromEnvironment() {
 }
 
 std::unique_ptr<NamedMutex> CreateNamedMutex(std::string_view name, const NamedObjectRoots& roots) {
-  const fs::path base = !roots.runtimeDir.empty()
-                            ? fs::path(roots.runtimeDir) / "korvane"
-                            : roots.tmpRoot / ("korvane-" + std::to_string(::geteuid()));
   std::string error;
-  const auto folder = OwnFolder(base, error);
-  if (!folder) return Unavailable(error);
-  const fs::path file = *folder / FileNameOf(name);
+  const auto found = NamedObjectFile(name, ".lock", roots, error);
+  if (!found) return Unavailable(error);
+  const fs::path& file = *found;
   // O_NOFOLLOW: a link planted in the folder's place is refused above, one
   // in the file's place here.
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
