@@ -53,6 +53,7 @@ DeliveryContext Serial_read::Context() {
 void Serial_read::ProcessMessage(std::u16string_view message) {
   std::lock_guard lock(m_deliveryLock);
   RecognizedMessage recognized = RecognizeMessage(message, m_docKind);
+  if (m_onDocument) m_onDocument(recognized, m_docKind);
   m_document = std::move(recognized.document);
   m_defects = recognized.defects;
   m_deliver = recognized.deliver ? 1 : 0;

@@ -17,6 +17,7 @@
 #include "output/key_script_player.hpp"
 #include "platform/common/desktop.hpp"
 #include "recognition/document_record.hpp"
+#include "recognition/message_recognition.hpp"
 
 namespace korvane {
 
@@ -55,6 +56,9 @@ class Serial_read {
   // False: key scripts are reported but not typed (dry runs, listening
   // without a desktop).
   bool m_typeText = true;
+  // Told of every message checked, with the document kind after it, before
+  // its statuses are pushed and its deliveries made.
+  std::function<void(const RecognizedMessage&, std::int32_t kind)> m_onDocument;
   // Told of every delivery made.
   std::function<void(const Delivery&)> m_onDelivery;
 

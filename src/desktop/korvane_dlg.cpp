@@ -184,12 +184,24 @@ void CKorvaneDlg::SaveSettingsFile() {
 void CKorvaneDlg::OnConfigureReader() {
   const auto port = view_.RunReaderConfiguration(m_settings.Copy().comport);
   if (!port) return;
-  if (m_pSerialThread) m_pSerialThread->DisconnectReader();
+  DisconnectReader();
   services_.wait(100);
   m_settings.Update([&](tSettings& s) { s.comport = *port; });
   services_.wait(100);
-  if (m_pSerialThread) m_pSerialThread->ConnectReader();
+  ConnectReader();
   SaveSettingsFile();
+}
+
+void CKorvaneDlg::ConnectReader() {
+  if (m_pSerialThread) m_pSerialThread->ConnectReader();
+}
+
+void CKorvaneDlg::DisconnectReader() {
+  if (m_pSerialThread) m_pSerialThread->DisconnectReader();
+}
+
+void CKorvaneDlg::ReconnectReader() {
+  if (m_pSerialThread) m_pSerialThread->ReconnectReader();
 }
 
 void CKorvaneDlg::OnOptions() {
@@ -365,7 +377,7 @@ void CKorvaneDlg::OnTimer(MainTimer timer) {
   switch (timer) {
     case MainTimer::kHotKeySettle:
       // Nothing waits for a hot key's modifiers: sleep until one is pressed.
-      if (!services_.hotKeys.SettleStep()) view_.StopTimer(MainTimer::kHotKeySettle);
+      if (!services_.hotKeys.SettleStep(*this)) view_.StopTimer(MainTimer::kHotKeySettle);
       break;
     case MainTimer::kPresence:
       services_.presence.Poll();
@@ -379,6 +391,22 @@ void CKorvaneDlg::OnTimer(MainTimer timer) {
       StatusStep();
       break;
   }
+}
+
+void CKorvaneDlg::OnHotKey(std::uint16_t id) {
+  services_.hotKeys.OnHotKey(id);
+  ResumeHotKeySettle();
+}
+
+void CKorvaneDlg::ShowHotKeyTab(int index) {
+  if (index < 0 || index >= m_settings.CopyTabList().Count()) return;
+  view_.SelectTab(index);
+  RefreshTabDetails();
+}
+
+void CKorvaneDlg::DeliverThroughTab(int index) {
+  m_settings.Update([index](tSettings& s) { s.SetPendingTab(index); });
+  reading_.DeliverActiveTab();
 }
 
 void CKorvaneDlg::ResumeHotKeySettle() {

@@ -18,7 +18,7 @@
 
 namespace korvane {
 
-class CKorvaneDlg : public SerialReadOwner {
+class CKorvaneDlg : public SerialReadOwner, private HotKeyWindow {
  public:
   CKorvaneDlg(MainWindowView& view, Serial_read& reading, platform::Desktop& desktop,
               StatusDisplay& display, MainWindowServices services);
@@ -60,8 +60,15 @@ class CKorvaneDlg : public SerialReadOwner {
   void OnCompactWindowClosed() { m_bCompactClosed = 1; }
 
   void OnTimer(MainTimer timer);
-  // A hot key was pressed: its modifiers are to be waited for.
+  // The system's hot key message: a registered combination was pressed,
+  // and its modifiers are to be waited for.
+  void OnHotKey(std::uint16_t id);
   void ResumeHotKeySettle();
+
+  // The reader link, as the presence poll and Configure Reader steer it.
+  void ConnectReader();
+  void DisconnectReader();
+  void ReconnectReader();
 
   // SerialReadOwner: from any thread.
   void PushStatus(std::int32_t code, std::int32_t delay) override;
@@ -81,6 +88,10 @@ class CKorvaneDlg : public SerialReadOwner {
   int SelectedTab() const;
 
  private:
+  // HotKeyWindow
+  void ShowHotKeyTab(int index) override;
+  void DeliverThroughTab(int index) override;
+
   void ShowSettings();
   void ApplyTabEdits();
   void RebuildTabStrip();

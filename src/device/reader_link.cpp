@@ -1,5 +1,6 @@
 #include "device/reader_link.hpp"
 
+#include <utility>
 #include <vector>
 
 #include "device/status_code.hpp"
@@ -11,6 +12,8 @@ namespace korvane {
 namespace {
 
 constexpr std::uint32_t kChunkSize = 100;  // one port read
+// An idle link looks for requests once a second.
+constexpr std::chrono::milliseconds kIdlePause{1000};
 
 // A reader's text on one log line: its line breaks written out.
 std::string OnOneLine(std::u16string_view text) {
@@ -59,6 +62,11 @@ void ReaderLink::DisconnectReader() {
   Wake();
 }
 
+void ReaderLink::ReconnectReader() {
+  m_bReaderReconnect = 1;  // first: the worker takes it with the run flag
+  ConnectReader();
+}
+
 void ReaderLink::Stop() {
   stop_ = true;
   Wake();
@@ -83,46 +91,72 @@ void ReaderLink::PollLoop() {
   char buffer[kChunkSize + 1];
   while (!stop_) {
     // Nothing may end the worker: the link would be deaf until restarted.
-    bool worked = false;
-    Contained("the reader link recovers from a failure", [&] { worked = Pass(buffer); });
+    auto pause = kIdlePause;
+    Contained("the reader link recovers from a failure", [&] { pause = Pass(buffer); });
     // Idle, or nothing to open, read or close: wait for a request instead
     // of spinning.
-    if (!worked) WaitForRequest(std::chrono::milliseconds(1000));
+    if (pause > std::chrono::milliseconds::zero()) WaitForRequest(pause);
   }
   if (drain_) Contained("the reader link could not finish reading", [&] { DrainPort(buffer); });
 }
 
-bool ReaderLink::Pass(char* buffer) {
-  if (m_bReaderRun == 0) return false;
-  bool worked = false;
+std::chrono::milliseconds ReaderLink::Pass(char* buffer) {
+  if (m_bReaderRun == 0) return kIdlePause;
+  if (m_bReaderReconnect.exchange(0) == 1) Reopen();
+  if (m_bReaderConnect == 0) settleUntil_.reset();
+  auto pause = kIdlePause;
   if (!port_.IsOpen() && m_bReaderConnect == 1) {
     DCB settings;
     {
       std::lock_guard lock(mutex_);
       settings = m_readerDcb;
     }
-    if (port_.Open(settings, owner_.portName()) == 1) {
+    const bool settling = settleUntil_ && std::chrono::steady_clock::now() < *settleUntil_;
+    const auto failure = settling ? ReaderPort::Failure::kQuiet : ReaderPort::Failure::kReport;
+    if (port_.Open(settings, owner_.portName(), failure) == 1) {
       owner_.pushStatus(kStatusReady, 0);
+      settleUntil_.reset();
+      pause = std::chrono::milliseconds::zero();
+    } else if (settling) {
+      pause = kReopenRetry;
     } else {
-      m_bReaderRun = 0;
+      GoIdle();
+      settleUntil_.reset();
+      pause = std::chrono::milliseconds::zero();
     }
-    worked = true;
   } else if (m_bReaderConnect == 1) {
     // The read's time-out paces the loop while the link reads.
     std::uint32_t received = 0;
     if (port_.Read(buffer, kChunkSize, received) == 0) {
-      m_bReaderRun = 0;
+      GoIdle();
     } else if (received > 0) {
       FrameChunk(std::string_view(buffer, received), message_, deliver_);
     }
-    worked = true;
+    pause = std::chrono::milliseconds::zero();
   }
   if (m_bReaderClose == 1 && port_.Close() == 1) {
     owner_.pushStatus(kStatusPortNotOpen, 0);
     m_bReaderClose = 0;
-    worked = true;
+    pause = std::chrono::milliseconds::zero();
   }
-  return worked;
+  return pause;
+}
+
+// A reconnect that came in meanwhile (the reader is back) is not lost:
+// the run flag it set stays.
+void ReaderLink::GoIdle() {
+  m_bReaderRun = 0;
+  if (m_bReaderReconnect == 1) m_bReaderRun = 1;
+}
+
+// The old port is closed without a status: it is opened again at once, and
+// its opening says "Ready". A close that fails has been reported, and the
+// port counts as closed all the same.
+void ReaderLink::Reopen() {
+  platform::Log(platform::LogLevel::kInfo, "the reader has come back: its port is opened again");
+  TakeUnfinished();
+  port_.Close();
+  settleUntil_ = std::chrono::steady_clock::now() + kReopenSettle;
 }
 
 void ReaderLink::DrainPort(char* buffer) {
@@ -159,14 +193,18 @@ std::u16string ReaderLink::Drain() {
                   "the reader link stops once what the reader has sent is delivered");
   }
   Stop();
+  return TakeUnfinished();
+}
+
+std::u16string ReaderLink::TakeUnfinished() {
   // Line ends that follow a frame's ETX start no message worth a word.
-  if (message_.find_first_not_of(u"\r\n\t ") == std::u16string::npos) return u"";
-  const std::u16string unfinished = message_;
-  message_.clear();
+  const bool unfinished = message_.find_first_not_of(u"\r\n\t ") != std::u16string::npos;
+  std::u16string taken = std::exchange(message_, u"");
+  if (!unfinished) return u"";
   platform::Log(platform::LogLevel::kWarning,
                 "the reader began a message and never ended it (no ETX); it is not delivered: " +
-                    OnOneLine(unfinished));
-  return unfinished;
+                    OnOneLine(taken));
+  return taken;
 }
 
 }  // namespace korvane

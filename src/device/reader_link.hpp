@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -41,6 +42,14 @@ class ReaderLink {
   void ConnectReader();
   // The port is to be closed.
   void DisconnectReader();
+  // Closes the port and opens it again, as ConnectReader then: for a reader
+  // that was unplugged and has come back, whose old port died with it. What
+  // the old port left of a message is dropped. The device of a reader that
+  // has just come back may not be ready at once, so a failed open is tried
+  // again for kReopenSettle before it is reported and the link idles.
+  void ReconnectReader();
+  static constexpr std::chrono::milliseconds kReopenSettle{3000};
+  static constexpr std::chrono::milliseconds kReopenRetry{100};
   // Ends the worker once the message being delivered is done (the original
   // never stops it; a clean exit does). What the reader sent after it stays
   // in the port.
@@ -61,9 +70,15 @@ class ReaderLink {
 
  private:
   void PollLoop();
-  // One pass of the loop; false when there was nothing to open, read or
-  // close.
-  bool Pass(char* buffer);
+  // One pass of the loop; how long the worker may then wait for a request:
+  // not at all after a read, kReopenRetry while a reopen settles, a second
+  // when there was nothing to open, read or close.
+  std::chrono::milliseconds Pass(char* buffer);
+  // A failed open or read leaves the link idle until the next request.
+  void GoIdle();
+  void Reopen();
+  // Takes what the reader sent of a message it never ended, and logs it.
+  std::u16string TakeUnfinished();
   // Reads what the reader has already sent and delivers the messages it
   // completes.
   void DrainPort(char* buffer);
@@ -86,6 +101,9 @@ class ReaderLink {
   std::atomic<std::uint8_t> m_bReaderRun{0};
   std::atomic<std::uint8_t> m_bReaderConnect{0};
   std::atomic<std::uint8_t> m_bReaderClose{0};
+  std::atomic<std::uint8_t> m_bReaderReconnect{0};
+  // Until when a failed open is tried again quietly (worker only).
+  std::optional<std::chrono::steady_clock::time_point> settleUntil_;
 
   std::mutex mutex_;  // the line settings and the wake-up
   std::condition_variable wake_;

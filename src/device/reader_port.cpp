@@ -10,7 +10,7 @@ void ReaderPort::ShowError(std::u16string_view text) {
   desktop_->ShowMessage(text, u"Korvane", platform::MessageIcon::kError);
 }
 
-int ReaderPort::Open(DCB settings, std::string name) {
+int ReaderPort::Open(DCB settings, std::string name, Failure failure) {
   if (open_ == 1) return 0;
   std::string error;
   platform::LineSettings line;
@@ -25,6 +25,11 @@ int ReaderPort::Open(DCB settings, std::string name) {
     // A port obtained before a failed setting is released, not leaked.
     std::string ignored;
     port_->Close(ignored);
+    if (failure == Failure::kQuiet) {
+      platform::Log(platform::LogLevel::kInfo,
+                    "the reader's port " + name + " cannot be opened yet: " + error);
+      return 0;
+    }
     platform::Log(platform::LogLevel::kError, "the reader's port " + name + ": " + error);
     // The operator needs the reason more than any other: a wrong port name,
     // a reader not plugged in, a user not yet in the device's group.

@@ -24,8 +24,10 @@ class ReaderPort {
 
   // 1 on success; 0 when the port is open already, or cannot be opened or
   // set up ("Check Control Panel Settings", with the system's reason as
-  // its cause), and then nothing stays open.
-  int Open(DCB settings, std::string name);
+  // its cause), and then nothing stays open. A quiet attempt only logs why
+  // it failed: for a caller that tries again.
+  enum class Failure { kReport, kQuiet };
+  int Open(DCB settings, std::string name, Failure failure = Failure::kReport);
   // 1 when an open port was closed; 0 when none was open, or closing
   // failed ("Port Cloeing didn't successed.").
   int Close();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ struct Section {
 };
 
 struct FormatterState {
+  // The component's own folder: Options.ini, codes.txt and the key senders.
+  std::filesystem::path folder;
   size_t sectionIndex = 0;
   std::u16string zoneText;
   // Options.ini: CHARSET, UCASE, ANSI.

@@ -122,6 +122,7 @@ void ReadCodeTable(const std::filesystem::path& codesFile, FormatterState& state
 }
 
 void SetUpInstance(const std::filesystem::path& folder, FormatterState& state) {
+  state.folder = folder;
   ReadOptions(folder / "Options.ini", state);
   ReadCodeTable(folder / "codes.txt", state);
   ParseSections(state.templateText, state);

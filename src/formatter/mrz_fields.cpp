@@ -80,6 +80,10 @@ void SplitNames(std::u16string_view names, FormatterState& state) {
     state.secondName = state.cyrSecondName;
   }
 
+  ApplyNameCase(state);
+}
+
+void ApplyNameCase(FormatterState& state) {
   const std::uint8_t nameCase =
       state.sectionIndex < state.sections.size() ? state.sections[state.sectionIndex].nameCase : 0;
   for (std::u16string* name : {&state.surname, &state.firstName, &state.secondName,
@@ -87,6 +91,28 @@ void SplitNames(std::u16string_view names, FormatterState& state) {
     if (nameCase == 1) *name = platform::ProperCaseWords(*name);
     if (nameCase == 2) *name = platform::LowerLetters(*name);
   }
+}
+
+std::u16string RegistrationPrefix(std::u16string_view number) {
+  const auto digit =
+      std::find_if(number.begin(), number.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  return std::u16string(number.begin(), digit);
+}
+
+void LookUpNationality(FormatterState& s) {
+  if (s.nationality.empty()) return;
+  const auto entry = std::find_if(s.codes.begin() + (s.codes.empty() ? 0 : 1), s.codes.end(),
+                                  [&s](const CodeEntry& e) { return e.alpha3 == s.nationality; });
+  if (entry == s.codes.end()) return;
+  s.nationalityAlpha2 = entry->alpha2;
+  s.nationalityName = entry->name;
+}
+
+void SetAge(FormatterState& state) {
+  if (state.birthDate == 0) return;
+  const int age =
+      static_cast<int>(Today().year()) - static_cast<int>(DateOfDayNumber(state.birthDate).year());
+  state.age = platform::Utf8ToUtf16(std::to_string(age));
 }
 
 }  // namespace korvane::formatter

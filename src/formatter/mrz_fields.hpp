@@ -27,4 +27,19 @@ std::int32_t DateFromPersonalNumber(std::u16string_view number);
 // options of the state and its selected section.
 void SplitNames(std::u16string_view names, FormatterState& state);
 
+// The selected section's name case on the three names and their Cyrillic
+// forms: 1 proper case, 2 lower case, 0 as they are.
+void ApplyNameCase(FormatterState& state);
+
+// The characters of a registration number before its first digit.
+std::u16string RegistrationPrefix(std::u16string_view number);
+
+// The two-letter code and the name of the nationality from the code
+// table; both stay as they were when it has no entry.
+void LookUpNationality(FormatterState& state);
+
+// The age in years from the birth date, by the calendar year alone; kept
+// as it was when there is no birth date.
+void SetAge(FormatterState& state);
+
 }  // namespace korvane::formatter

@@ -59,9 +59,7 @@ void ReadVehicle(const std::vector<std::u16string>& l, FormatterState& s) {
   s.vehicleIdNumber = Trimmed(l[1], 1, 17);
   s.personalNumber = Trimmed(l[1], 18, 30);
   if (s.issuingState == u"BGR") s.birthDate = DateFromPersonalNumber(s.personalNumber);
-  const auto digit = std::find_if(s.registrationNumber.begin(), s.registrationNumber.end(),
-                                  [](char16_t c) { return c >= u'0' && c <= u'9'; });
-  s.registrationPrefix = std::u16string(s.registrationNumber.begin(), digit);
+  s.registrationPrefix = RegistrationPrefix(s.registrationNumber);
   SplitNames(l[2], s);
 }
 
@@ -153,15 +151,6 @@ void NormalizeCountry(std::u16string& code) {
   if (trimmed == u"ROU") code = u"ROM";
 }
 
-void LookUpNationality(FormatterState& s) {
-  if (s.nationality.empty()) return;
-  const auto entry = std::find_if(s.codes.begin() + (s.codes.empty() ? 0 : 1), s.codes.end(),
-                                  [&s](const CodeEntry& e) { return e.alpha3 == s.nationality; });
-  if (entry == s.codes.end()) return;
-  s.nationalityAlpha2 = entry->alpha2;
-  s.nationalityName = entry->name;
-}
-
 // A card read: "C", then lines of which the first "!" line is the track,
 // "number=YYMM...".
 void ReadCard(FormatterState& s, DeliveryMode mode) {
@@ -220,11 +209,7 @@ void FormatMrzResult(FormatterState& state, std::u16string_view region, std::u16
   NormalizeCountry(state.nationality);
   NormalizeCountry(state.issuingState);
   LookUpNationality(state);
-  if (state.birthDate != 0) {
-    const int age = static_cast<int>(Today().year()) -
-                    static_cast<int>(DateOfDayNumber(state.birthDate).year());
-    state.age = platform::Utf8ToUtf16(std::to_string(age));
-  }
+  SetAge(state);
   FillFields(state, mode);
 }
 

@@ -3,6 +3,7 @@
 #include "formatter/formatter_state.hpp"
 #include "formatter/instance_setup.hpp"
 #include "formatter/mrz_result.hpp"
+#include "formatter/supplied_data.hpp"
 #include "platform/common/component_registry.hpp"
 
 namespace korvane::formatter {
@@ -46,24 +47,36 @@ std::uint32_t Tavliner::Release() {
 
 HRESULT Tavliner::Invoke(std::int32_t memberId, std::span<const std::u16string> args,
                          std::u16string* result) {
-  switch (memberId) {
-    case kGetMRZResult: {
-      if (args.size() != 5) return platform::DISP_E_BADPARAMCOUNT;
-      FormatterState& state = ThreadFormatterState();
-      // Every method succeeds; a step that fails (even by running out of
-      // memory) leaves an empty text, and no exception reaches the caller.
-      try {
-        FormatMrzResult(state, args[0], args[1], args[2], args[3], args[4], DeliveryMode::kReturn);
-        if (result != nullptr) *result = state.result;
-      } catch (...) {
-        state.result.clear();
-        if (result != nullptr) result->clear();
-      }
-      return platform::S_OK;
+  const size_t count = ArgumentCount(memberId);
+  if (count == 0) return platform::DISP_E_MEMBERNOTFOUND;
+  if (args.size() != count) return platform::DISP_E_BADPARAMCOUNT;
+  FormatterState& state = ThreadFormatterState();
+  // Every method succeeds; a step that fails (even by running out of
+  // memory) leaves an empty text, and no exception reaches the caller.
+  try {
+    switch (memberId) {
+      case kGetMRZResult:
+      case kSetMRZData:
+        FormatMrzResult(state, args[0], args[1], args[2], args[3], args[4],
+                        memberId == kGetMRZResult ? DeliveryMode::kReturn : DeliveryMode::kSend);
+        break;
+      case kSetBGCarData:
+        SendVehicleData(state, {args[0], args[1], args[2], args[3], args[4], args[5], args[6],
+                                args[7], args[8]});
+        break;
+      case kRuPassword:
+        SendPassportData(state, {args[0], args[1], args[2], args[3], args[4], args[5], args[6],
+                                 args[7], args[8], args[9]});
+        break;
     }
-    default:
-      return platform::DISP_E_MEMBERNOTFOUND;
+    if (memberId == kGetMRZResult && result != nullptr) *result = state.result;
+  } catch (...) {
+    if (memberId == kGetMRZResult) {
+      state.result.clear();
+      if (result != nullptr) result->clear();
+    }
   }
+  return platform::S_OK;
 }
 
 }  // namespace korvane::formatter

@@ -22,6 +22,21 @@ enum TavlinerMember : std::int32_t {
   kGetMRZResult = 0x60030018,
 };
 
+// How many arguments a member takes; 0 for no member of _Tavliner.
+constexpr size_t ArgumentCount(std::int32_t memberId) {
+  switch (memberId) {
+    case kSetMRZData:
+    case kGetMRZResult:
+      return 5;
+    case kSetBGCarData:
+      return 9;
+    case kRuPassword:
+      return 10;
+    default:
+      return 0;
+  }
+}
+
 class Tavliner final : public platform::IDispatch {
  public:
   // Reads Options.ini and codes.txt into the thread's state.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "formatter/key_sender.hpp"
 #include "formatter/ole_date.hpp"
 #include "formatter/placeholder_options.hpp"
 #include "formatter/template_vocabulary.hpp"
@@ -180,6 +181,9 @@ void DeliverResult(FormatterState& state, std::u16string text, DeliveryMode mode
   switch (mode) {
     case DeliveryMode::kReturn:
       state.result = std::move(text);
+      break;
+    case DeliveryMode::kSend:
+      SendToKeySender(state, text);
       break;
   }
 }

@@ -12,6 +12,7 @@ namespace korvane::formatter {
 
 enum class DeliveryMode {
   kReturn,  // the text becomes the method's result
+  kSend,    // the text goes to the clipboard and the key sender types it
 };
 
 // "<N options>" with a day number: options "(years,months,days) format",
@@ -29,6 +30,11 @@ void FillFields(FormatterState& state, DeliveryMode mode);
 // Renders the selected section's card part and delivers it.
 void FillCardFields(FormatterState& state, DeliveryMode mode);
 
+// Return mode: the text becomes the result. Send mode: a text that is not
+// empty goes onto the clipboard, and the key sender of the selected section
+// is started from the component's folder to type it: "Pellum" for sections
+// with the ANSI flag, "Vordex" otherwise. Nothing waits for it, and a
+// failure is only logged.
 void DeliverResult(FormatterState& state, std::u16string text, DeliveryMode mode);
 
 }  // namespace korvane::formatter

@@ -27,9 +27,8 @@ class HotkeyEdit : public QLineEdit {
   Hotkey hotkey_;
 };
 
-// The virtual-key code of a Qt key; 0 when it has none here.
-std::uint16_t VirtualKeyOf(int qtKey);
-// "Ctrl + Alt + B"; "None" for no key.
+// The control's name of a combination: "Ctrl + Alt + B", "Shift + Page Up",
+// "Num 7"; "None" for no key.
 QString HotkeyName(std::uint16_t vk, std::uint16_t modifiers);
 
 }  // namespace korvane::qt

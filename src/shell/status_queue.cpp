@@ -7,15 +7,6 @@ namespace {
 
 constexpr int kAppearMs = 300, kStayMs = 4000, kDisappearMs = 50;
 
-void Beeps(StatusDisplay& display, int count) {
-  if (count < 1) return;
-  display.Beep(4000, 100);
-  for (int i = 1; i < count; ++i) {
-    display.Beep(50, 50);
-    display.Beep(4000, 100);
-  }
-}
-
 // One row of the status table.
 void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport,
           StatusDisplay& display) {
@@ -40,7 +31,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
         display.HidePopup(PopupKind::kError);
         show(PopupKind::kWarning, u"Device Disconnected!");
       }
-      Beeps(display, 2);
+      display.Beeps(2);
       display.SetStatusText(u"Status: Disconnected");
       break;
     case kStatusConnected:
@@ -50,7 +41,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
         display.HidePopup(PopupKind::kError);
         show(PopupKind::kInformation, u"Device Connected! (" + std::u16string(comport) + u")");
       }
-      Beeps(display, 1);
+      display.Beeps(1);
       display.SetStatusText(u"Status: Ready");
       break;
     case kStatusReadingError:
@@ -59,7 +50,7 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
         display.HidePopup(PopupKind::kInformation);
         show(PopupKind::kError, u"Reading error!");
       }
-      Beeps(display, 3);
+      display.Beeps(3);
       display.SetStatusText(u"Status: Reading error!");
       break;
     case kStatusPortNotOpen:
@@ -68,12 +59,12 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
         display.HidePopup(PopupKind::kInformation);
         show(PopupKind::kWarning, u"COM port is not open");
       }
-      Beeps(display, 2);
+      display.Beeps(2);
       display.SetStatusText(u"Status: COM port is not open");
       break;
     case kStatusReadOk:
       display.HidePopup(PopupKind::kInformation);  // whatever the policy
-      Beeps(display, 1);
+      display.Beeps(1);
       display.SetStatusText(u"Status: Ready");
       break;
     default:
@@ -82,6 +73,15 @@ void Show(std::int32_t code, std::int32_t showpopup, std::u16string_view comport
 }
 
 }  // namespace
+
+void StatusDisplay::Beeps(int count) {
+  if (count < 1) return;
+  Beep(4000, 100);
+  for (int i = 1; i < count; ++i) {
+    Beep(50, 50);
+    Beep(4000, 100);
+  }
+}
 
 // Tick counts wrap (after 24.8 days as signed numbers): only differences
 // between them are taken, as unsigned 32-bit numbers, which stay right across

@@ -28,6 +28,9 @@ class StatusDisplay {
   virtual void ShowPopup(PopupKind popup, std::u16string_view text, int appearMs, int stayMs,
                          int disappearMs) = 0;
   virtual void Beep(int frequency, int durationMs) = 0;
+  // A status's `count` beeps: by default high tones parted by low ones,
+  // each through Beep.
+  virtual void Beeps(int count);
 };
 
 class StatusQueue {

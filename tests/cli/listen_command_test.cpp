@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -15,7 +16,9 @@
 
 #include "config/settings_file.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
+#include "support/fake_usb.hpp"
 #include "support/formatter_folder.hpp"
+#include "support/port_name.hpp"
 #include "support/process.hpp"
 #include "support/settings_fixtures.hpp"
 
@@ -320,6 +323,160 @@ TEST_F(ListenStop, AnOutputThatCannotBeWrittenIsAFailure) {
   EXPECT_NE(test::ReadFileBytes(dir_ / "listen.err")
                 .find("korvane-cli listen: cannot write the output: No space left on device"),
             std::string::npos);
+}
+
+// The lines a running listen has printed, complete ones only.
+std::vector<nlohmann::json> PrintedLines(const std::filesystem::path& output) {
+  const std::string text = test::ReadFileBytes(output);
+  return JsonLines(text.substr(0, text.rfind('\n') + 1));
+}
+
+// Polls listen's output until `ready` holds for its lines, or 10 s.
+std::vector<nlohmann::json> WaitForLines(
+    const std::filesystem::path& output,
+    const std::function<bool(const std::vector<nlohmann::json>&)>& ready) {
+  std::vector<nlohmann::json> lines;
+  for (int i = 0; i < 1000; ++i) {
+    lines = PrintedLines(output);
+    if (ready(lines)) break;
+    std::this_thread::sleep_for(10ms);
+  }
+  return lines;
+}
+
+std::vector<int> Statuses(const std::vector<nlohmann::json>& lines) {
+  std::vector<int> statuses;
+  for (const auto& line : lines)
+    if (line.contains("status")) statuses.push_back(line["status"]);
+  return statuses;
+}
+
+// A reader on USB that is unplugged (its port hangs up, its device node
+// goes) and plugged back in on a new device under the same name: listen
+// tells both, reconnects, and reads again. Each status line carries what the
+// operator would see; each document is printed before its deliveries, and
+// a read with defects shows as such, its "Reading error!" held 3 s.
+TEST(ListenCommand, SurvivesAReaderUnpluggedAndPluggedBackIn) {
+  test::FormatterFolder component;
+  test::TempDir dir;
+  const auto workdir = dir / "program";
+  std::filesystem::create_directories(workdir);
+  tSettings settings = test::SettingsWithTabs(
+      {test::MakeTab(u"<FAM>{TAB}<NAME1>{ENTER}", kSaveToFile, u"guests.txt"),
+       test::MakeTab(u"<FAM>{ENTER}", kSaveAlways, u"log.txt")});
+  settings.showpopup = 2;
+  SaveSettings file;
+  file.SetPath(workdir / kSettingsFileName);
+  file.SetSettings(settings);
+  ASSERT_TRUE(file.Write());
+  test::FakeUsb usb;
+  usb.Device("1-1", "046d", "c52b", "");
+  const auto reader = usb.Device("1-2", "0db5", "0120", "RDR42");
+  platform::PseudoTerminal first;
+  std::string error;
+  ASSERT_TRUE(first.Open(error)) << error;
+  test::PortName port(first.DevicePath());
+
+  const auto out = dir / "listen.out";
+  test::ChildProcess listen(
+      test::BuiltProgram("korvane-cli"),
+      {"listen", "--workdir", workdir.string(), "--port", port.path(), "--sysfs",
+       usb.sysfs().string()},
+      test::ChildStreams{.out = out.string(), .err = (dir / "listen.err").string(), .outFd = -1});
+  const auto statusCount = [&out](size_t count) {
+    return Statuses(
+        WaitForLines(out, [count](const auto& lines) { return Statuses(lines).size() >= count; }));
+  };
+  // Ready at start and once the port is open; the first presence says so.
+  const std::vector<int> start = statusCount(3);
+  std::vector<int> sorted = start;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_EQ(sorted, (std::vector<int>{0, 0, 2}));
+
+  first.Close();
+  port.PointTo("");
+  usb.Remove(reader);
+  ASSERT_EQ(statusCount(4).size(), 4u);
+
+  platform::PseudoTerminal second;
+  ASSERT_TRUE(second.Open(error)) << error;
+  port.PointTo(second.DevicePath());
+  usb.Device("1-2", "0db5", "0120", "RDR42");
+  // Connected, and Ready once the port is open again.
+  ASSERT_EQ(statusCount(6).size(), 6u);
+  ASSERT_TRUE(second.WaitUntilRaw(10s));
+  const auto written = std::chrono::steady_clock::now();
+  second.Write(Frame("P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
+                     "L898902C36UTO7408123F1204159ZE184226B<<<<<10"));  // a wrong date check
+  ASSERT_EQ(statusCount(7).size(), 7u);
+  second.Write(kIvanova);
+  ASSERT_EQ(statusCount(9).size(), 9u);
+  const auto heldUntil = std::chrono::steady_clock::now();
+  // Printed as the status bar shows them, not batched at the end.
+  EXPECT_TRUE(listen.Running());
+  listen.Signal(SIGINT);
+  EXPECT_EQ(listen.Wait(), 0);
+  EXPECT_GE(heldUntil - written, 3s) << "Reading error! is held for three seconds";
+
+  const auto lines = PrintedLines(out);
+  const std::vector<int> statuses = Statuses(lines);
+  EXPECT_EQ(std::vector<int>(statuses.begin() + 3, statuses.end()),
+            (std::vector<int>{1, 2, 0, 3, 0, 9}));
+  struct Shown {
+    int status;
+    std::string text;
+    int beeps;
+    nlohmann::json popup;
+  };
+  const Shown shown[] = {
+      {0, "Status: Ready", 0, nullptr},
+      {1,
+       "Status: Disconnected",
+       2,
+       {{"kind", "warning"}, {"text", "Device Disconnected!"}, {"ms", 4000}}},
+      {2,
+       "Status: Ready",
+       1,
+       {{"kind", "information"},
+        {"text", "Device Connected! (" + port.path() + ")"},
+        {"ms", 4000}}},
+      {3,
+       "Status: Reading error!",
+       3,
+       {{"kind", "error"}, {"text", "Reading error!"}, {"ms", 4000}}},
+      {9, "Status: Ready", 1, nullptr},
+  };
+  for (const auto& line : lines) {
+    if (!line.contains("status")) continue;
+    const auto row = std::find_if(std::begin(shown), std::end(shown),
+                                  [&](const Shown& s) { return s.status == line["status"]; });
+    ASSERT_NE(row, std::end(shown)) << line;
+    EXPECT_EQ(line["text"], row->text) << line;
+    EXPECT_EQ(line["beeps"], row->beeps) << line;
+    EXPECT_EQ(line.contains("popup") ? line["popup"] : nlohmann::json(), row->popup) << line;
+  }
+
+  // Each document, then its deliveries through both tabs.
+  std::vector<std::string> order;
+  std::vector<nlohmann::json> documents;
+  for (const auto& line : lines) {
+    if (line.contains("document")) {
+      order.push_back("document");
+      documents.push_back(line["document"]);
+    }
+    if (line.contains("delivery")) order.push_back(line["delivery"]["path"]);
+  }
+  const std::string guests = (workdir / "guests.txt").string();
+  const std::string log = (workdir / "log.txt").string();
+  EXPECT_EQ(order, (std::vector<std::string>{"document", guests, log, "document", guests, log}));
+  ASSERT_EQ(documents.size(), 2u);
+  EXPECT_EQ(documents[0], nlohmann::json::parse(R"({"kind": 2, "defects": 2, "deliver": true,
+      "lines": ["P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<",
+                "L898902C36UTO7408123F1204159ZE184226B<<<<<10", ""],
+      "statuses": [[3, 3000], [0, 0]]})"));
+  EXPECT_EQ(documents[1]["kind"], 7);
+  EXPECT_EQ(documents[1]["defects"], 0);
+  EXPECT_EQ(test::ReadFileBytes(workdir / "guests.txt"), "ERIKSSON\tANNA\r\nIVANOVA\tMARIA\r\n");
 }
 
 TEST(ListenCommand, BadUsage) {

@@ -230,6 +230,12 @@ TEST_F(Mistakes, APortThatMayNotBeOpenedNamesTheGroupThatWould) {
     fs::permissions(dir_ / "desk" / kSettingsFileName, fs::perms::others_read,
                     fs::perm_options::add);
     prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    // The build must be one that nobody may run (not below a private home).
+    std::vector<std::string> probe = prefix;
+    probe.push_back(test::BuiltProgram("korvane-cli"));
+    probe.push_back("--version");
+    const auto runs = test::RunProcess(probe.front(), {probe.begin() + 1, probe.end()});
+    if (runs.exitCode != 0) GTEST_SKIP() << "nobody cannot run the build: " << runs.err;
     why = tty +
           " belongs to the group dialout, and user nobody is not in it: sudo usermod -aG "
           "dialout nobody, then log in again";

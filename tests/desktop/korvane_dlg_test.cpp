@@ -30,7 +30,8 @@ class RecordingHotKeys : public MainWindowHotKeys {
   void Register(SettingsRecord& settings) override {
     log.push_back("register " + std::to_string(settings.CopyTabList().Count()));
   }
-  bool SettleStep() override {
+  void OnHotKey(std::uint16_t id) override { log.push_back("hot key " + std::to_string(id)); }
+  bool SettleStep(HotKeyWindow&) override {
     log.push_back("settle");
     return settling;
   }
@@ -63,6 +64,7 @@ class MainWindow : public ::testing::Test {
     explicit RecordingLink(std::vector<std::string>& log) : log_(log) {}
     void ConnectReader() override { log_.push_back("connect"); }
     void DisconnectReader() override { log_.push_back("disconnect"); }
+    void ReconnectReader() override { log_.push_back("reconnect"); }
 
    private:
     std::vector<std::string>& log_;
@@ -71,7 +73,7 @@ class MainWindow : public ::testing::Test {
   void Start() {
     window_ = std::make_unique<CKorvaneDlg>(
         view_, reading_, desktop_, display_,
-        MainWindowServices{hotKeys_, presence_,
+        MainWindowServices{*hotKeysInUse_, presence_,
                            [this] { return std::make_unique<RecordingLink>(link_); },
                            [this] { return now_; },
                            [this](int ms) { link_.push_back("wait " + std::to_string(ms)); },
@@ -114,6 +116,7 @@ class MainWindow : public ::testing::Test {
   test::RecordingDesktop desktop_;
   RecordingStatusDisplay display_;
   RecordingHotKeys hotKeys_;
+  MainWindowHotKeys* hotKeysInUse_ = &hotKeys_;
   CountingPresence presence_;
   std::vector<std::string> link_;
   std::int32_t now_ = 1000;
@@ -559,8 +562,10 @@ TEST_F(MainWindow, TimersOnAManualClock) {
   hotKeys_.settling = false;
   window_->OnTimer(MainTimer::kHotKeySettle);
   EXPECT_FALSE(view_.timers.contains(MainTimer::kHotKeySettle));
-  window_->ResumeHotKeySettle();
+  hotKeys_.log.clear();
+  window_->OnHotKey(0xC001);
   EXPECT_TRUE(view_.timers.contains(MainTimer::kHotKeySettle));
+  EXPECT_THAT(hotKeys_.log, ElementsAre("hot key 49153"));
 
   // Timer 3 hides only the window that was never toggled.
   window_->OnTimer(MainTimer::kHideAfterStart);

@@ -14,6 +14,7 @@
 
 #include "platform/common/text.hpp"
 #include "platform/posix/pseudo_terminal.hpp"
+#include "support/port_name.hpp"
 #include "support/recording_desktop.hpp"
 #include "support/recording_log.hpp"
 
@@ -226,6 +227,100 @@ TEST_F(LinkFixture, ADrainEndsEvenWhenTheReaderNeverFallsSilent) {
   chatter.join();
   EXPECT_FALSE(unfinished.empty());
   EXPECT_EQ(unfinished.find_first_not_of(u'x'), std::u16string::npos);
+}
+
+// The reader comes back on a new device under the old name, whether the old
+// one hung up first or is still open: the link closes the old port without
+// "COM port is not open", opens the new one ("Ready") and reads it; what
+// the old port left of a message never reaches the next one.
+TEST_F(LinkFixture, AReaderThatComesBackIsReadThroughItsNewPort) {
+  struct Case {
+    bool hangUp;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {true, {"Korvane: Reading of serial communication has problem."}},
+      {false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hangUp ? "hung up" : "still open");
+    test::RecordingLog log;
+    platform::PseudoTerminal first;
+    std::string error;
+    ASSERT_TRUE(first.Open(error)) << error;
+    test::PortName name(first.DevicePath());
+    ReaderPort port(desktop_);
+    std::vector<std::int32_t> statuses;
+    std::vector<std::string> messages;
+    ReaderLink link(
+        port,
+        [&](std::u16string_view message) { Record(messages, platform::Utf16ToUtf8(message)); },
+        {[&](std::int32_t code, std::int32_t) { Record(statuses, code); },
+         [&name] { return name.path(); }});
+    const size_t shownBefore = MessageCount();
+    link.ConnectReader();
+    ASSERT_EQ(WaitFor(statuses, 1), std::vector<std::int32_t>{0});
+    ASSERT_TRUE(first.WaitUntilRaw(5s));
+    // A message begun in the same read as a whole one: it is in the link
+    // once the whole one is handed over.
+    first.Write(Framed("A") + "\x02P<UTOBROK");
+    ASSERT_EQ(WaitFor(messages, 1).size(), 1u);
+    if (c.hangUp) {
+      first.Close();
+      ASSERT_TRUE(Eventually([&] { return link.IsIdle(); }));
+    }
+
+    platform::PseudoTerminal second;
+    ASSERT_TRUE(second.Open(error)) << error;
+    name.PointTo(second.DevicePath());
+    link.ReconnectReader();
+    EXPECT_EQ(WaitFor(statuses, 2), (std::vector<std::int32_t>{0, 0}));
+    ASSERT_TRUE(second.WaitUntilRaw(5s));
+    second.Write(Framed("P<UTOERIKSSON"));
+    EXPECT_EQ(WaitFor(messages, 2), (std::vector<std::string>{"A", "P<UTOERIKSSON"}));
+    link.Stop();
+    const auto shown = desktop_.messages();
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<long>(shownBefore), shown.end()),
+              c.shown);
+    EXPECT_NE(log.text().find("never ended it (no ETX); it is not delivered: P<UTOBROK"),
+              std::string::npos)
+        << log.text();
+  }
+}
+
+// The device of a reader that has just come back may appear a moment after
+// the reader: the link tries again without a word, and reports only a
+// device that never came.
+TEST_F(LinkFixture, AReopenWaitsForADeviceThatIsLateThenReportsOne) {
+  test::RecordingLog log;
+  test::PortName name(terminal_.DevicePath());
+  portName_ = name.path();
+  Link().ConnectReader();
+  ASSERT_EQ(WaitFor(statuses_, 1), std::vector<std::int32_t>{0});
+
+  name.PointTo("");
+  Link().ReconnectReader();
+  ASSERT_TRUE(Eventually([&] {
+    return log.text().find("cannot be opened yet") != std::string::npos;
+  })) << log.text();
+  platform::PseudoTerminal late;
+  std::string error;
+  ASSERT_TRUE(late.Open(error)) << error;
+  name.PointTo(late.DevicePath());
+  EXPECT_EQ(WaitFor(statuses_, 2), (std::vector<std::int32_t>{0, 0}));
+  ASSERT_TRUE(late.WaitUntilRaw(5s));
+  late.Write(Framed("B"));
+  EXPECT_EQ(WaitFor(messages_, 1), std::vector<std::string>{"B"});
+  EXPECT_EQ(desktop_.messages(), std::vector<std::string>{});
+
+  // A device that never comes: reported once the wait is over, and the
+  // link idles as after any port that cannot be opened.
+  name.PointTo("");
+  Link().ReconnectReader();
+  ASSERT_TRUE(Eventually([&] { return MessageCount() > 0 && Link().IsIdle(); }));
+  EXPECT_EQ(desktop_.messages(), std::vector<std::string>{"Korvane: Check Control Panel Settings"});
+  EXPECT_EQ(WaitFor(statuses_, 2), (std::vector<std::int32_t>{0, 0}));
+  EXPECT_FALSE(port_.IsOpen());
 }
 
 size_t OpenDescriptors() {

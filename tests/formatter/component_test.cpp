@@ -5,11 +5,14 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <span>
+#include <vector>
 
 #include "formatter/tavliner.hpp"
 #include "platform/common/component_registry.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "support/formatter_folder.hpp"
+#include "support/key_sender_doubles.hpp"
 #include "support/process.hpp"
 
 namespace korvane::formatter {
@@ -67,12 +70,51 @@ TEST_F(TavlinComponent, BadCallsAreRefusedWithoutHarm) {
   WriteTemplate("x");
   ComPtr<IDispatch> tavliner;
   ASSERT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID_IDispatch, tavliner.Receive()), S_OK);
-  const std::u16string two[] = {u"", u""};
+  struct Case {
+    std::int32_t member;
+    size_t count;  // the right one
+  };
+  const std::vector<std::u16string> many(11, u"");
   std::u16string result;
-  EXPECT_EQ(tavliner->Invoke(kGetMRZResult, two, &result), DISP_E_BADPARAMCOUNT);
+  for (const Case c : {Case{kGetMRZResult, 5}, Case{kSetMRZData, 5}, Case{kSetBGCarData, 9},
+                       Case{kRuPassword, 10}}) {
+    for (const size_t count : {size_t{0}, c.count - 1, c.count + 1}) {
+      EXPECT_EQ(tavliner->Invoke(c.member, std::span(many).first(count), &result),
+                DISP_E_BADPARAMCOUNT)
+          << std::hex << c.member << " with " << std::dec << count;
+    }
+  }
   EXPECT_EQ(tavliner->Invoke(0x12345, {}, &result), DISP_E_MEMBERNOTFOUND);
-  const std::u16string five[] = {u"", u"", u"", u"", u""};
-  EXPECT_EQ(tavliner->Invoke(kGetMRZResult, five, nullptr), S_OK);
+  EXPECT_EQ(tavliner->Invoke(kGetMRZResult, std::span(many).first(5), nullptr), S_OK);
+}
+
+TEST_F(TavlinComponent, SendsTheTextsOfAllItsMethodsForAnotherCaller) {
+  // This test program is the other caller: it hands the component its
+  // clipboard, and key senders stand beside the library.
+  test::RecordingClipboard clipboard;
+  test::WriteFakeKeySenders(programDir());
+  WriteTemplate("<FAM> <ISSUER> <VAL dd.mm.yyyy><CAR><FAM> <VERREG> <DOB yyyy>\r\n");
+  ComPtr<IDispatch> tavliner;
+  ASSERT_EQ(CreateInstanceByProgId("Tavlin.Tavliner", IID_IDispatch, tavliner.Receive()), S_OK);
+
+  const std::u16string zone[] = {u"", u"", u"P<UTOERIKSSON<<ANNA", u"", u""};
+  const std::u16string vehicle[] = {u"Ivanov", u"Ivan",     u"",    u"0552011234", u"",
+                                    u"",       u"CA1234AB", u"VIN", u"N1"};
+  const std::u16string passport[] = {u"Petrov",  u"Ivan", u"",  u"FMS", u"05.03.2010",
+                                     u"770-001", u"N2",   u"M", u"",    u""};
+  std::u16string result = u"untouched";
+  EXPECT_EQ(tavliner->Invoke(kSetMRZData, zone, &result), S_OK);
+  EXPECT_EQ(tavliner->Invoke(kSetBGCarData, vehicle, &result), S_OK);
+  EXPECT_EQ(tavliner->Invoke(kRuPassword, passport, &result), S_OK);
+  // The send methods return nothing. The passport call renders the vehicle
+  // part, as the call before it left code "M"; a zone read keeps its issuer
+  // but not its issue date.
+  EXPECT_EQ(result, u"untouched");
+  EXPECT_EQ(GetMRZResult(tavliner.get(), u"P<UTOERIKSSON<<ANNA"), u"ERIKSSON FMS ");
+  EXPECT_EQ(clipboard.texts(), (std::vector<std::u16string>{u"ERIKSSON  ", u"IVANOV CA1234AB 2005",
+                                                            u"Petrov CA1234AB "}));
+  const std::vector<std::string> starts = test::WaitForStarts(programDir(), 3);
+  EXPECT_EQ(starts, std::vector<std::string>(3, "Vordex 0 " + programDir().string()));
 }
 
 TEST_F(TavlinComponent, DllCanUnloadNowCountsLiveObjects) {

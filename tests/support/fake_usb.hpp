@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 
@@ -37,6 +38,21 @@ class FakeUsb {
       Link(folder / interface, interface);
     }
     return folder;
+  }
+
+  // Unplugs the device in `device` (a folder Device returned): it goes with
+  // its interfaces, the devices behind it and their links.
+  void Remove(const std::filesystem::path& device) {
+    std::vector<std::filesystem::path> links;
+    for (const auto& link :
+         std::filesystem::directory_iterator(sysfs() / "bus" / "usb" / "devices")) {
+      const std::string target = std::filesystem::read_symlink(link.path()).string();
+      if (target == device.string() || target.starts_with(device.string() + "/"))
+        links.push_back(link.path());
+    }
+    for (const auto& link : links)
+      std::filesystem::remove(link);
+    std::filesystem::remove_all(device);
   }
 
   // A serial port of interface `interface` of the device in `device`: a

@@ -23,22 +23,12 @@
 #include "active_window.hpp"
 #include "support/process.hpp"
 #include "support/temp_dir.hpp"
+#include "wait_until.hpp"
 
 namespace korvane {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Waits for a condition that another process brings about. The bound only
-// keeps a broken run from hanging; a busy machine stays far below it.
-bool WaitUntil(const std::function<bool()>& condition) {
-  const auto giveUp = std::chrono::steady_clock::now() + 60s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > giveUp) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
 
 class X11Typing : public ::testing::Test {
  protected:

@@ -361,6 +361,7 @@ std::unique_ptr<DeviceFile> OpenUsbDeviceFile(const UsbPortName& port, std::uint
     }
     handle = opened;
   }
+  // The list is allocated, NULL-terminated, even when no device is on the bus.
   if (list != nullptr) libusb_free_device_list(list, 1);
   if (handle == nullptr) {
     libusb_exit(context);

@@ -13,58 +13,12 @@
 
 #include "platform/common/stop_signal.hpp"
 #include "platform/x11/spare_keycodes.hpp"
+#include "platform/x11/virtual_key_symbols.hpp"
 #include "platform/x11/x11_keymap.hpp"
 #include "platform/x11/x11_util.hpp"
 
 namespace korvane::platform {
 namespace {
-
-KeySym KeysymOfVirtualKey(std::uint16_t key) {
-  if (key >= '0' && key <= '9') return XK_0 + (key - '0');
-  if (key >= 'A' && key <= 'Z') return XK_a + (key - 'A');
-  if (key >= vk::kNumpad0 && key <= vk::kNumpad0 + 9) return XK_KP_0 + (key - vk::kNumpad0);
-  if (key >= vk::kF1 && key <= vk::kF1 + 11) return XK_F1 + (key - vk::kF1);
-  switch (key) {
-    case vk::kBack:
-      return XK_BackSpace;
-    case vk::kTab:
-      return XK_Tab;
-    case vk::kReturn:
-      return XK_Return;
-    case vk::kShift:
-      return XK_Shift_L;
-    case vk::kControl:
-      return XK_Control_L;
-    case vk::kMenu:
-      return XK_Alt_L;
-    case vk::kSpace:
-      return XK_space;
-    case vk::kPrior:
-      return XK_Prior;
-    case vk::kNext:
-      return XK_Next;
-    case vk::kEnd:
-      return XK_End;
-    case vk::kHome:
-      return XK_Home;
-    case vk::kLeft:
-      return XK_Left;
-    case vk::kUp:
-      return XK_Up;
-    case vk::kRight:
-      return XK_Right;
-    case vk::kDown:
-      return XK_Down;
-    case vk::kInsert:
-      return XK_Insert;
-    case vk::kDelete:
-      return XK_Delete;
-    case vk::kLWin:
-      return XK_Super_L;
-    default:
-      return NoSymbol;
-  }
-}
 
 // The keysym that types a character: Latin-1 keysyms are their code
 // points, the control characters of text their keys, the rest Unicode.
@@ -309,13 +263,8 @@ void X11Keyboard::Pause(std::int32_t milliseconds) {
 }  // namespace
 
 std::unique_ptr<KeyboardSink> OpenX11Keyboard(std::string& error, const StopSignal* stop) {
-  DisplayPtr display(XOpenDisplay(nullptr));
-  if (!display) {
-    const char* name = std::getenv("DISPLAY");
-    error = std::string("cannot open the X display ") +
-            (name != nullptr ? name : "(DISPLAY is not set)");
-    return nullptr;
-  }
+  DisplayPtr display = OpenDisplay(error);
+  if (!display) return nullptr;
   int event = 0, errorBase = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display.get(), &event, &errorBase, &major, &minor)) {
     error = "the X display has no XTest extension";

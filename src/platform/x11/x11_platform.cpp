@@ -3,12 +3,18 @@
 
 #include "platform/common/alt_code_keyboard.hpp"
 #include "platform/common/beep.hpp"
+#include "platform/common/clipboard.hpp"
 #include "platform/common/foreground_window.hpp"
+#include "platform/common/hot_keys.hpp"
 #include "platform/common/keyboard_sink.hpp"
 #include "platform/common/log.hpp"
+#include "platform/common/virtual_keys.hpp"
 #include "platform/posix/tone_outputs.hpp"
+#include "platform/x11/virtual_key_symbols.hpp"
 #include "platform/x11/x11_bell.hpp"
+#include "platform/x11/x11_clipboard.hpp"
 #include "platform/x11/x11_foreground.hpp"
+#include "platform/x11/x11_hot_keys.hpp"
 #include "platform/x11/x11_keyboard.hpp"
 
 namespace korvane::platform {
@@ -22,6 +28,15 @@ std::unique_ptr<KeyboardSink> OpenKeyboard(std::string& error, const StopSignal*
 
 std::unique_ptr<ForegroundWindow> OpenForegroundWindow() {
   return std::make_unique<X11ForegroundWindow>();
+}
+
+std::unique_ptr<HotKeys> OpenHotKeys(HotKeys::PressedHandler onPressed, std::string& error) {
+  return OpenX11HotKeys(std::move(onPressed), error);
+}
+
+// Toolkits on X11 report keys by their keysyms.
+ControlKey ControlKeyOfNativeKey(std::uint32_t nativeKey) {
+  return ControlKeyOfKeysym(nativeKey);
 }
 
 ToneOutputOptions ToneOutputOptionsFromEnvironment() {
@@ -40,6 +55,10 @@ std::unique_ptr<ToneOutput> OpenToneOutput(const ToneOutputOptions& options) {
   if (!bellWhy.empty()) line += "; " + bellWhy;
   Log(LogLevel::kInfo, line);
   return output;
+}
+
+std::unique_ptr<Clipboard> OpenClipboard(std::string& error) {
+  return OpenX11Clipboard(error);
 }
 
 }  // namespace korvane::platform

@@ -1,6 +1,7 @@
 #include "platform/x11/x11_util.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +49,16 @@ struct XErrorTraps {
   XErrorHandler previous = nullptr;
   bool installed = false;
 };
+
+DisplayPtr OpenDisplay(std::string& error) {
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) {
+    const char* name = std::getenv("DISPLAY");
+    error = std::string("cannot open the X display ") +
+            (name != nullptr ? name : "(DISPLAY is not set)");
+  }
+  return display;
+}
 
 XErrorTrap::XErrorTrap(Display* display) : display_(display) {
   // Errors of requests sent before the trap are not ours to collect.

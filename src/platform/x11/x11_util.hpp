@@ -13,6 +13,10 @@ struct DisplayCloser {
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
 
+// A connection to $DISPLAY; null with the reason in `error` when there is
+// none.
+DisplayPtr OpenDisplay(std::string& error);
+
 // Collects the X errors of one display connection instead of letting Xlib
 // end the process: windows may vanish while we look at them, and the server
 // may refuse a request. Xlib has one error handler per process; it hands

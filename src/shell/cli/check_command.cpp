@@ -3,12 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "delivery/read_statuses.hpp"
 #include "device/message_framing.hpp"
 #include "platform/common/ansi_code_page.hpp"
-#include "platform/common/text.hpp"
 #include "recognition/message_recognition.hpp"
 #include "shell/cli/commands.hpp"
+#include "shell/cli/document_json.hpp"
 #include "shell/cli/input.hpp"
 #include "shell/cli/json_line.hpp"
 
@@ -24,27 +23,6 @@ struct CheckOptions {
   std::string file;
 };
 
-Json Describe(const RecognizedMessage& message, std::int32_t kind) {
-  using platform::Utf16ToUtf8;
-  const DocumentRecord& document = message.document;
-  Json statuses = Json::array();
-  for (const StatusPush& push : ReadStatuses(message.defects))
-    statuses.push_back({push.code, push.delay});
-  Json line = {
-      {"kind", kind},
-      {"defects", message.defects},
-      {"deliver", message.deliver},
-      {"lines",
-       {Utf16ToUtf8(document.line1), Utf16ToUtf8(document.line2), Utf16ToUtf8(document.line3)}},
-      {"statuses", std::move(statuses)},
-  };
-  if (kind == kKindMagneticCard) {
-    line["familyName"] = Utf16ToUtf8(document.familyName);
-    line["givenNames"] = Utf16ToUtf8(document.givenNames);
-  }
-  return line;
-}
-
 int RunCheck(const CheckOptions& options) {
   std::string error;
   const auto input = ReadInput(options.file, error);
@@ -56,7 +34,7 @@ int RunCheck(const CheckOptions& options) {
   std::int32_t kind = kKindNone;
   const auto process = [&kind](std::u16string_view message) {
     const RecognizedMessage recognized = RecognizeMessage(message, kind);
-    PrintJsonLine(std::cout, Describe(recognized, kind));
+    PrintJsonLine(std::cout, DocumentJson(recognized, kind));
   };
 
   if (!options.frames) {

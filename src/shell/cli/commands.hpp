@@ -14,5 +14,6 @@ void AddSettingsCommand(CommandLine& line);
 void AddListenCommand(CommandLine& line);
 void AddUsbCommand(CommandLine& line);
 void AddLintCommand(CommandLine& line);
+void AddInvokeCommand(CommandLine& line);
 
 }  // namespace korvane::cli

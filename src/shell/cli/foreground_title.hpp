@@ -16,4 +16,16 @@ void AddTitleOption(CLI::App& command, std::optional<std::string>& title);
 // The window named by --title, else the desktop's window in front.
 std::unique_ptr<platform::ForegroundWindow> WindowInFront(const std::optional<std::string>& title);
 
+// Makes a window service the one the formatter component asks, for as long
+// as it lives.
+class SystemForegroundWindow {
+ public:
+  explicit SystemForegroundWindow(platform::ForegroundWindow& window) {
+    platform::SetSystemForegroundWindow(&window);
+  }
+  ~SystemForegroundWindow() { platform::SetSystemForegroundWindow(nullptr); }
+  SystemForegroundWindow(const SystemForegroundWindow&) = delete;
+  SystemForegroundWindow& operator=(const SystemForegroundWindow&) = delete;
+};
+
 }  // namespace korvane::cli

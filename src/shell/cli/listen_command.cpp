@@ -1,9 +1,12 @@
 // korvane-cli listen: the reader link without a window. Documents read
 // from the port are checked and delivered through a program folder's
-// settings, as the program does; each status shown and each delivery is
-// printed as one JSON line.
+// settings, as the program does; each document, each delivery and each
+// status shown is printed as one JSON line. The main window's presence poll
+// runs too.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -13,6 +16,7 @@
 
 #include "delivery/serial_read.hpp"
 #include "device/reader_link.hpp"
+#include "device/reader_presence_poll.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/foreground_window.hpp"
@@ -23,9 +27,12 @@
 #include "platform/common/text.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
+#include "shell/cli/document_json.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
+#include "shell/cli/status_json.hpp"
 #include "shell/status_queue.hpp"
+#include "shell/status_recorder.hpp"
 
 namespace korvane::cli {
 namespace {
@@ -34,6 +41,7 @@ struct ListenOptions {
   std::string workdir = ".";
   std::optional<std::string> port;
   bool type = false;
+  std::string sysfs = "/sys";  // where the presence poll finds the USB devices
 };
 
 // Lines from two threads, never interleaved. The first line that cannot
@@ -44,18 +52,18 @@ class LinePrinter {
  public:
   explicit LinePrinter(std::function<void()> onFailure) : onFailure_(std::move(onFailure)) {}
 
-  void Print(const Json& line) {
+  // A line printed kWithNext goes out with the next line, or with Flush,
+  // and wakes its reader once for both.
+  enum class Send { kNow, kWithNext };
+  void Print(const Json& line, Send send = Send::kNow) {
     std::lock_guard lock(mutex_);
     if (failure_ != 0) return;
-    errno = 0;
     PrintJsonLine(std::cout, line);
-    std::cout.flush();
-    if (std::cout) return;
-    failure_ = errno != 0 ? errno : EIO;
-    platform::Log(platform::LogLevel::kInfo, "standard output cannot be written (" +
-                                                 platform::ErrnoText(failure_) +
-                                                 "): stopping in order");
-    onFailure_();
+    if (send == Send::kNow) FlushLocked();
+  }
+  void Flush() {
+    std::lock_guard lock(mutex_);
+    if (failure_ == 0) FlushLocked();
   }
 
   // 0 while every line got out; else the system's error of the write that
@@ -66,6 +74,17 @@ class LinePrinter {
   }
 
  private:
+  void FlushLocked() {
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) return;
+    failure_ = errno != 0 ? errno : EIO;
+    platform::Log(platform::LogLevel::kInfo, "standard output cannot be written (" +
+                                                 platform::ErrnoText(failure_) +
+                                                 "): stopping in order");
+    onFailure_();
+  }
+
   std::function<void()> onFailure_;
   std::mutex mutex_;
   int failure_ = 0;
@@ -144,6 +163,12 @@ int RunListen(const ListenOptions& options) {
   reading.SetMainWnd(&owner);
   reading.m_indices = folder.indices;
   reading.m_typeText = options.type;
+  // The document line goes out with the line that follows it, most often
+  // its first delivery: a script reading the output is woken once for both,
+  // rather than while the delivery is still being made.
+  reading.m_onDocument = [&printer](const RecognizedMessage& message, std::int32_t kind) {
+    printer.Print({{"document", DocumentJson(message, kind)}}, LinePrinter::Send::kWithNext);
+  };
   reading.m_onDelivery = [&printer](const Delivery& d) {
     printer.Print({{"delivery", DeliveryJson(d)}});
   };
@@ -151,22 +176,44 @@ int RunListen(const ListenOptions& options) {
   queue.PushStatus(kStatusReady, 0);  // the main window starts with "Ready"
   ReaderLink link(
       GetReaderPort(desktop),
-      [&reading](std::u16string_view message) { reading.ProcessMessage(message); },
+      [&reading, &printer](std::u16string_view message) {
+        reading.ProcessMessage(message);
+        printer.Flush();  // the document line of a read that delivers nothing
+      },
       {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
        [&settings] { return platform::Utf16ToUtf8(settings.Copy().comport); }});
   link.ConnectReader();
 
-  NoStatusDisplay display;
+  // The main window's timer 2: a reader unplugged and plugged back in is
+  // told, and reconnected. The link is started above already, since the
+  // port is named; the first presence finds it running.
+  ReaderPresencePoll presence(
+      options.sysfs,
+      {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
+       [&link] { link.ConnectReader(); }, [&link] { link.ReconnectReader(); }});
+  constexpr std::chrono::milliseconds kPresencePeriod{1000};
+  auto nextPoll = std::chrono::steady_clock::now() + kPresencePeriod;
+
+  StatusRecorder display;
   const auto showDue = [&] {
     const tSettings s = settings.Copy();
     while (const auto code =
                queue.DisplayStep(platform::TickCount(), s.showpopup, s.comport, display)) {
-      printer.Print({{"status", *code}});
+      printer.Print(StatusJson(*code, display.Take()));
     }
   };
   while (!stop) {
+    if (const auto now = std::chrono::steady_clock::now(); now >= nextPoll) {
+      presence.Poll();
+      nextPoll += kPresencePeriod;
+      // A late tick starts the count anew rather than catching up.
+      if (nextPoll <= now) nextPoll = now + kPresencePeriod;
+    }
     showDue();
-    queue.WaitForStatus(platform::TickCount(), std::chrono::seconds(1));
+    const auto untilPoll =
+        std::chrono::ceil<std::chrono::milliseconds>(nextPoll - std::chrono::steady_clock::now());
+    queue.WaitForStatus(platform::TickCount(),
+                        std::clamp(untilPoll, std::chrono::milliseconds(1), kPresencePeriod));
   }
   const std::u16string unfinished = link.Drain();
   if (!unfinished.empty()) {
@@ -205,6 +252,8 @@ void AddListenCommand(CommandLine& line) {
                   "the reader's port (COMn or a device path) instead of the settings'")
       ->type_name("NAME");
   command.add_flag("--type", options->type, "type each delivery into the focused window");
+  // As for `usb`; left out of the help, since it is for tests.
+  command.add_option("--sysfs", options->sysfs, "the sysfs root")->type_name("DIR")->group("");
 }
 
 }  // namespace korvane::cli

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
 
   CommandLine line("korvane-cli",
                    "Korvane without a window: checks and renders documents of a reader, plays "
-                   "key scripts and runs the reader link.",
+                   "key scripts, runs the reader link and calls the formatter component.",
                    "korvane-cli COMMAND [OPTIONS] [--verbose]\n"
                    "       korvane-cli COMMAND --help");
   bool verbose = false;
@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   AddListenCommand(line);
   AddUsbCommand(line);
   AddLintCommand(line);
+  AddInvokeCommand(line);
 
   std::optional<VerboseLog> log;
   std::optional<FormatterNotice> formatterNotice;

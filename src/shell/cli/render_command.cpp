@@ -36,18 +36,6 @@ struct RenderOptions {
   tSettings settings;  // --cyrname, --ucase, --charset, --msgexp
 };
 
-// Makes a window service the one the formatter component asks, for as long
-// as it lives.
-class SystemForegroundWindow {
- public:
-  explicit SystemForegroundWindow(platform::ForegroundWindow& window) {
-    platform::SetSystemForegroundWindow(&window);
-  }
-  ~SystemForegroundWindow() { platform::SetSystemForegroundWindow(nullptr); }
-  SystemForegroundWindow(const SystemForegroundWindow&) = delete;
-  SystemForegroundWindow& operator=(const SystemForegroundWindow&) = delete;
-};
-
 int RunRender(const RenderOptions& options) {
   // The window in front, for the formatter's template sections and the
   // key player's window sections: named by --title, else the desktop's.

@@ -10,10 +10,13 @@
 #include "delivery/serial_read.hpp"
 #include "desktop/desktop_status_display.hpp"
 #include "desktop/korvane_dlg.hpp"
+#include "desktop/tab_hot_keys.hpp"
 #include "device/reader_link.hpp"
+#include "device/reader_presence_poll.hpp"
 #include "platform/common/beep.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/foreground_window.hpp"
+#include "platform/common/hot_keys.hpp"
 #include "platform/common/keyboard_sink.hpp"
 #include "platform/common/log.hpp"
 #include "platform/common/log_file.hpp"
@@ -25,7 +28,6 @@
 #include "qt/main_window.hpp"
 #include "qt/popup_notifier_windows.hpp"
 #include "qt/qt_desktop.hpp"
-#include "shell/korvane/pending_services.hpp"
 
 namespace korvane {
 namespace {
@@ -41,9 +43,25 @@ class SerialThread : public ReaderControl {
                [&window] { return platform::Utf16ToUtf8(window.Settings().Copy().comport); }}) {}
   void ConnectReader() override { link_.ConnectReader(); }
   void DisconnectReader() override { link_.DisconnectReader(); }
+  void ReconnectReader() override { link_.ReconnectReader(); }
 
  private:
   ReaderLink link_;
+};
+
+// Timer 2 of the main window: the USB presence poll that starts the reader
+// link and reconnects a reader that comes back.
+class DesktopPresencePoll : public PresencePoll {
+ public:
+  DesktopPresencePoll(std::filesystem::path sysfsRoot, CKorvaneDlg*& window)
+      : poll_(
+            std::move(sysfsRoot),
+            {[&window](std::int32_t code, std::int32_t delay) { window->PushStatus(code, delay); },
+             [&window] { window->ConnectReader(); }, [&window] { window->ReconnectReader(); }}) {}
+  void Poll() override { poll_.Poll(); }
+
+ private:
+  ReaderPresencePoll poll_;
 };
 
 // The serial devices present, for the Reader Configuration dialog.
@@ -59,6 +77,15 @@ class PresentSerialDevices : public SerialDeviceList {
     }
     return devices;
   }
+};
+
+// A desktop without hot keys: every combination is refused, so every tab
+// keeps its shortcut with id 0, as for one another program holds.
+class NoHotKeys : public platform::HotKeys {
+ public:
+  bool Register(std::uint16_t, std::uint16_t, std::uint16_t) override { return false; }
+  bool Unregister(std::uint16_t) override { return false; }
+  bool IsKeyDown(std::uint16_t) override { return false; }
 };
 
 // XTest reaches only X11 programs on a Wayland session: said once, at start.
@@ -120,9 +147,25 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   qt::MainWindow view(desktop, devices);
   qt::PopupNotifierWindows popups;
   DesktopStatusDisplay display(view, popups, platform::Beep);
-  PendingHotKeys hotKeys;
-  PendingPresencePoll presence;
   CKorvaneDlg* window = nullptr;
+  // Presses arrive on the hot keys' own thread and are handled on the
+  // user-interface thread, as the system's hot key message would be.
+  std::unique_ptr<platform::HotKeys> systemHotKeys = platform::OpenHotKeys(
+      [&uiThread, &window](std::uint16_t id) {
+        QMetaObject::invokeMethod(
+            &uiThread,
+            [&window, id] {
+              if (window != nullptr) window->OnHotKey(id);
+            },
+            Qt::QueuedConnection);
+      },
+      error);
+  if (!systemHotKeys) {
+    platform::Log(platform::LogLevel::kError, "the tabs' hot keys cannot be registered: " + error);
+    systemHotKeys = std::make_unique<NoHotKeys>();
+  }
+  TabHotKeys hotKeys(*systemHotKeys);
+  DesktopPresencePoll presence(options_.sysfsRoot, window);
   CKorvaneDlg dialog(
       view, reading, desktop, display,
       MainWindowServices{
@@ -140,6 +183,7 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   TellOfWayland(popups);
   QApplication::exec();
   dialog.OnDestroy();
+  window = nullptr;
   // A reader-thread message box waits for nobody now, so the link can end.
   desktop.Close();
   view.SetController(nullptr);

@@ -2,12 +2,22 @@
 // window's run until the operator exits.
 #pragma once
 
+#include <filesystem>
+
 namespace korvane {
+
+struct KorvaneOptions {
+  std::filesystem::path sysfsRoot = "/sys";
+};
 
 class CKorvaneApp {
  public:
+  explicit CKorvaneApp(KorvaneOptions options) : options_(std::move(options)) {}
   // The whole run; the process's exit status.
   int InitInstance(int argc, char** argv);
+
+ private:
+  KorvaneOptions options_;
 };
 
 }  // namespace korvane
