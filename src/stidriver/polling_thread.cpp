@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/common/log.hpp"
+#include "platform/common/thread_name.hpp"
 
 namespace korvane::stidriver {
 
@@ -35,6 +36,7 @@ PollingThread::~PollingThread() {
 }
 
 void PollingThread::Run() {
+  platform::NameThisThread(kPollingThreadName);
   ButtonPoller(device_, config_, gate_, stop_).Run();
 }
 

@@ -12,6 +12,8 @@
 
 namespace korvane::stidriver {
 
+inline constexpr char kPollingThreadName[] = "quenbry-poll";
+
 class OSObject {
  public:
   virtual ~OSObject() = default;

@@ -99,8 +99,9 @@ class VelmoraWiaDevice final : public IStiUSD, public INonDelegatingUnknown, pri
                    platform::DeviceReply& reply);
   // Under the section: starts a polling thread unless one runs.
   void StartPolling();
-  // Ends the polling thread, if one runs, and waits until it has.
-  void StopPolling();
+  // Ends the polling thread, if there is one, and waits until it has;
+  // whether there was one.
+  bool StopPolling();
 
   std::atomic<std::uint32_t> references_{1};
   bool ready_ = false;

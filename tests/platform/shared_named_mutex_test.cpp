@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
 
 #include "platform/common/named_mutex.hpp"
+#include "support/mutex_owner_process.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane::platform {
@@ -15,65 +14,8 @@ using std::chrono::milliseconds;
 
 constexpr char kName[] = "QUENBRY_POLL_/tmp/x\\scanner_0";
 
-// Another process that opens the mutex, owns it, tells what it saw, and
-// then releases it and ends, ends still owning it, or is killed.
-class Owner {
- public:
-  Owner(const NamedObjectRoots& roots) {
-    int toParent[2], toChild[2];
-    if (pipe(toParent) != 0 || pipe(toChild) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(toParent[0]);
-      close(toChild[1]);
-      std::string error;
-      auto mutex = OpenSharedNamedMutex(kName, error, roots);
-      char told[2] = {'?', '?'};
-      if (mutex != nullptr) {
-        told[0] = mutex->Created() ? 'c' : 'o';
-        told[1] = static_cast<char>('0' + static_cast<int>(mutex->Wait(milliseconds(0))));
-      }
-      if (write(toParent[1], told, 2) != 2) _exit(1);
-      char command = 0;
-      if (read(toChild[0], &command, 1) == 1 && command == 'r') mutex->Release();
-      if (write(toParent[1], "d", 1) != 1) _exit(1);
-      _exit(0);  // no destructor runs: a mutex still owned stays marked
-    }
-    close(toParent[1]);
-    close(toChild[0]);
-    toChild_ = toChild[1];
-    fromChild_ = toParent[0];
-    if (read(fromChild_, told_, 2) != 2) told_[0] = 0;
-  }
-  ~Owner() {
-    if (pid_ > 0) End('r');
-  }
-  Owner(const Owner&) = delete;
-  Owner& operator=(const Owner&) = delete;
-
-  bool created() const { return told_[0] == 'c'; }
-  MutexWait wait() const { return static_cast<MutexWait>(told_[1] - '0'); }
-
-  // 'r': release, then end; 'x': end owning it; 'k': killed.
-  void End(char how) {
-    if (how == 'k') {
-      kill(pid_, SIGKILL);
-    } else if (write(toChild_, &how, 1) == 1) {
-      char done;
-      if (read(fromChild_, &done, 1) != 1) ADD_FAILURE() << "the owner did not answer";
-    }
-    close(toChild_);
-    close(fromChild_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int toChild_ = -1;
-  int fromChild_ = -1;
-  char told_[2] = {};
-};
+using Owner = test::MutexOwnerProcess;
+using End = test::MutexOwnerProcess::End;
 
 class SharedNamedMutexTest : public ::testing::Test {
  protected:
@@ -92,7 +34,7 @@ TEST_F(SharedNamedMutexTest, IsCreatedByTheFirstOpenOfAnyProcessAndGoneWithTheLa
   EXPECT_TRUE(first->Created());
   EXPECT_FALSE(Open()->Created());
   {
-    Owner other(roots_);
+    Owner other(kName, roots_);
     EXPECT_FALSE(other.created());
     EXPECT_EQ(other.wait(), MutexWait::kAcquired);
   }
@@ -103,23 +45,23 @@ TEST_F(SharedNamedMutexTest, IsCreatedByTheFirstOpenOfAnyProcessAndGoneWithTheLa
 TEST_F(SharedNamedMutexTest, AWaiterTimesOutWhileAnotherProcessOwnsItAndLearnsHowItWasLeft) {
   struct Case {
     const char* how;
-    char end;
+    End end;
     MutexWait next;
   };
-  const Case cases[] = {{"released", 'r', MutexWait::kAcquired},
-                        {"ended owning it", 'x', MutexWait::kAbandoned},
-                        {"killed owning it", 'k', MutexWait::kAbandoned}};
+  const Case cases[] = {{"released", End::kRelease, MutexWait::kAcquired},
+                        {"ended owning it", End::kExitOwning, MutexWait::kAbandoned},
+                        {"killed owning it", End::kKilled, MutexWait::kAbandoned}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     auto mutex = Open();
-    Owner owner(roots_);
+    Owner owner(kName, roots_);
     ASSERT_EQ(owner.wait(), MutexWait::kAcquired);
     EXPECT_EQ(mutex->Wait(milliseconds(50)), MutexWait::kTimeout);
-    owner.End(c.end);
+    owner.Finish(c.end);
     EXPECT_EQ(mutex->Wait(milliseconds(0)), c.next);
     EXPECT_TRUE(mutex->Release());
     // Released properly, it is not abandoned any more.
-    EXPECT_EQ(Owner(roots_).wait(), MutexWait::kAcquired);
+    EXPECT_EQ(Owner(kName, roots_).wait(), MutexWait::kAcquired);
   }
 }
 

@@ -1,13 +1,12 @@
 #include "stidriver/button_poller.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <thread>
 
 #include "driver_fixture.hpp"
 #include "stidriver/velmora_wia_device.hpp"
+#include "support/mutex_owner_process.hpp"
 #include "support/recording_log.hpp"
 
 namespace korvane::stidriver::test {
@@ -187,49 +186,12 @@ TEST_F(PollStep, RemoteWakeupFollowsEveryStatusClear) {
   }
 }
 
-// Another process that owns one gate slot until told to let go.
-class SlotHolder {
+// Another process that owns one gate slot.
+class SlotHolder : public korvane::test::MutexOwnerProcess {
  public:
-  SlotHolder(const std::string& name) {
-    int toParent[2], toChild[2];
-    if (pipe(toParent) != 0 || pipe(toChild) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(toParent[0]);
-      close(toChild[1]);
-      std::string error;
-      auto mutex = OpenSharedNamedMutex(name, error);
-      const char owned =
-          mutex != nullptr && mutex->Wait(std::chrono::milliseconds(0)) == MutexWait::kAcquired
-              ? '1'
-              : '0';
-      if (write(toParent[1], &owned, 1) != 1) _exit(1);
-      char ignored;
-      while (read(toChild[0], &ignored, 1) > 0) {
-      }
-      mutex->Release();
-      _exit(0);
-    }
-    close(toParent[1]);
-    close(toChild[0]);
-    release_ = toChild[1];
-    char owned = 0;
-    owned_ = read(toParent[0], &owned, 1) == 1 && owned == '1';
-    close(toParent[0]);
-  }
-  ~SlotHolder() { LetGo(); }
-  bool owned() const { return owned_; }
-  void LetGo() {
-    if (pid_ <= 0) return;
-    close(release_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool owned_ = false;
+  explicit SlotHolder(const std::string& name)
+      : MutexOwnerProcess(name, NamedObjectRootsFromEnvironment()) {}
+  void LetGo() { Finish(End::kRelease); }
 };
 
 class Gate : public PollStep {
@@ -250,7 +212,7 @@ TEST_F(Gate, YieldsToAProcessThatHoldsASlotAndRefreshesTheDeviceAfterwards) {
   Start(Polling());
   OpenGate();
   SlotHolder holder(PollGateName((folder_ / "scanner.sock").string(), 2));
-  ASSERT_TRUE(holder.owned());
+  ASSERT_TRUE(holder.owns());
   korvane::test::RecordingLog log;
   const Counts before = scanner_.Count();
   bool due = false;
@@ -277,7 +239,7 @@ TEST_F(Gate, EndsWhenStoppedWhileASlotIsHeld) {
   Start(Polling());
   OpenGate();
   SlotHolder holder(PollGateName((folder_ / "scanner.sock").string(), 0));
-  ASSERT_TRUE(holder.owned());
+  ASSERT_TRUE(holder.owns());
   stop_.Set();
   EXPECT_FALSE(poller_->Gate());
 }

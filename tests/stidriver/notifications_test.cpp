@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "driver_fixture.hpp"
+#include "platform/common/device_file.hpp"
+#include "stidriver/polling_thread.hpp"
 #include "support/recording_log.hpp"
 
 namespace korvane::stidriver::test {
@@ -14,13 +16,29 @@ namespace {
 using namespace korvane::platform;
 using Counts = tools::ScannerSim::Counts;
 
-// The threads of this process.
-int ThreadCount() {
+// The threads of this process with the name given.
+int ThreadsNamed(const std::string& name) {
   int count = 0;
-  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    ++count;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (korvane::test::ReadFileBytes(task.path() / "comm") == name + "\n") ++count;
+  }
   return count;
 }
+
+// Waits until there are `count` threads of that name: a new thread names
+// itself once it runs, and one that has been joined may stay listed for a
+// moment while the system lets it go. False after a long while, when that
+// never happens.
+bool ThreadsBecome(const std::string& name, int count) {
+  for (int look = 0; look < 3000; ++look) {
+    if (ThreadsNamed(name) == count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+const std::string kPoll = kPollingThreadName;
+const std::string kDevice = platform::kDeviceThreadName;
 
 class Notifications : public DriverFixture {
  protected:
@@ -62,9 +80,13 @@ TEST_F(Notifications, AHandleSetBeforeInitializeIsKeptButStartsNoThread) {
   WriteButtonParameters();
   IStiUSD* device = NewDevice();
   Event notification(Event::Reset::kAuto);
-  const int threads = ThreadCount();
   EXPECT_EQ(device->SetNotificationHandle(&notification), S_OK);
-  EXPECT_EQ(ThreadCount(), threads);
+  EXPECT_EQ(ThreadsNamed(kPoll), 0);
+  // Initialize starts none either: only a handle set afterwards does.
+  ASSERT_EQ(device->Initialize(&control_, 0x0102, &parameters_), S_OK);
+  EXPECT_EQ(ThreadsNamed(kPoll), 0);
+  EXPECT_EQ(device->SetNotificationHandle(&notification), S_OK);
+  EXPECT_TRUE(ThreadsBecome(kPoll, 1));
   STI_DEVICE_STATUS status;
   status.StatusMask = STI_DEVSTATUS_EVENTS_STATE;
   EXPECT_EQ(device->GetStatus(&status), S_OK);
@@ -75,7 +97,6 @@ TEST_F(Notifications, AHandleSetBeforeInitializeIsKeptButStartsNoThread) {
 TEST_F(Notifications, SwitchingOffEndsThePollingThreadEveryTimeAndLeavesNoThread) {
   WriteButtonParameters();
   IStiUSD* device = OpenDevice();
-  const int threads = ThreadCount();
   Event notification(Event::Reset::kAuto);
   struct Case {
     const char* what;
@@ -86,13 +107,13 @@ TEST_F(Notifications, SwitchingOffEndsThePollingThreadEveryTimeAndLeavesNoThread
        {Case{"null", nullptr}, Case{"invalid", InvalidHandle()}, Case{"null again", nullptr}}) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(device->SetNotificationHandle(&notification), S_OK);
-    EXPECT_EQ(ThreadCount(), threads + 1);
+    EXPECT_TRUE(ThreadsBecome(kPoll, 1));
     WaitForButtonQueries(1);
     // A press caught in its debounce, so that switching off meets a sleeping thread.
     scanner_.PressButton();
     notification.Wait();
     EXPECT_EQ(device->SetNotificationHandle(c.off), S_OK);
-    EXPECT_EQ(ThreadCount(), threads);
+    EXPECT_TRUE(ThreadsBecome(kPoll, 0));
     // Nothing asks the scanner any more, and the pending press is gone.
     const int requests = scanner_.Count().requests;
     STINOTIFY notify;
@@ -104,14 +125,14 @@ TEST_F(Notifications, SwitchingOffEndsThePollingThreadEveryTimeAndLeavesNoThread
 
 TEST_F(Notifications, ReleasingAPollingDeviceEndsItsThread) {
   WriteButtonParameters();
-  const int threads = ThreadCount();
   IStiUSD* device = OpenDevice();
   Event notification(Event::Reset::kAuto);
   ASSERT_EQ(device->SetNotificationHandle(&notification), S_OK);
   WaitForButtonQueries(1);
   EXPECT_EQ(device->Release(), 0u);
-  // The device file's reader thread is gone too.
-  EXPECT_EQ(ThreadCount(), threads);
+  // The device file's thread is gone too.
+  EXPECT_TRUE(ThreadsBecome(kPoll, 0));
+  EXPECT_TRUE(ThreadsBecome(kDevice, 0));
 }
 
 TEST_F(Notifications, InitializingAgainWhilePollingGoesOnPollingTheNewDevice) {
@@ -120,10 +141,10 @@ TEST_F(Notifications, InitializingAgainWhilePollingGoesOnPollingTheNewDevice) {
   Event notification(Event::Reset::kAuto);
   ASSERT_EQ(device->SetNotificationHandle(&notification), S_OK);
   WaitForButtonQueries(1);
-  const int threads = ThreadCount();
   ASSERT_EQ(device->Initialize(&control_, 0x0102, &parameters_), S_OK);
-  // One polling thread and one device connection, as before.
-  EXPECT_EQ(ThreadCount(), threads);
+  // One polling thread and one device file, as before.
+  EXPECT_TRUE(ThreadsBecome(kPoll, 1));
+  EXPECT_TRUE(ThreadsBecome(kDevice, 1));
   EXPECT_EQ(scanner_.Count().connections, 2);
   WaitForButtonQueries(1);
   scanner_.PressButton();

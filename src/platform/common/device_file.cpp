@@ -16,6 +16,12 @@ class Completed final : public DeviceTransfer {
 
 }  // namespace
 
+DeviceReply FailedReply(std::uint32_t error) {
+  DeviceReply reply;
+  reply.error = error;
+  return reply;
+}
+
 std::unique_ptr<DeviceTransfer> CompletedTransfer(DeviceReply reply) {
   return std::make_unique<Completed>(std::move(reply));
 }

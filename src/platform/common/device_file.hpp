@@ -17,6 +17,9 @@
 
 namespace korvane::platform {
 
+// The name of the thread that serves an open device file.
+inline constexpr char kDeviceThreadName[] = "device-file";
+
 // System error codes, with their Windows values.
 inline constexpr std::uint32_t kErrorSuccess = 0;
 inline constexpr std::uint32_t kErrorInvalidFunction = 1;
@@ -86,6 +89,9 @@ class DeviceFile {
 // Opens the device named by `portName`; null with `error` set when it
 // cannot (kErrorFileNotFound when nothing goes by that name).
 std::unique_ptr<DeviceFile> OpenDeviceFile(const std::string& portName, std::uint32_t& error);
+
+// A reply that carries only an error.
+DeviceReply FailedReply(std::uint32_t error);
 
 // A transfer that is complete from the start.
 std::unique_ptr<DeviceTransfer> CompletedTransfer(DeviceReply reply);

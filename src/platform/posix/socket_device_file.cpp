@@ -8,7 +8,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -16,42 +15,13 @@
 
 #include "platform/common/device_socket_protocol.hpp"
 #include "platform/common/log.hpp"
+#include "platform/common/thread_name.hpp"
+#include "platform/common/transfer_completion.hpp"
 
 namespace korvane::platform {
 namespace {
 
-class TransferState {
- public:
-  void Complete(DeviceReply reply) {
-    {
-      std::lock_guard lock(mutex_);
-      if (done_) return;
-      reply_ = std::move(reply);
-      done_ = true;
-    }
-    completed_.notify_all();
-  }
-  bool WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    return completed_.wait_for(lock, timeout, [this] { return done_; });
-  }
-  DeviceReply Result() {
-    std::lock_guard lock(mutex_);
-    return reply_;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable completed_;
-  bool done_ = false;
-  DeviceReply reply_;
-};
-
-DeviceReply Failure(std::uint32_t error) {
-  DeviceReply reply;
-  reply.error = error;
-  return reply;
-}
+using TransferState = TransferCompletion;
 
 // What the device file and its transfers share.
 class Connection {
@@ -65,7 +35,7 @@ class Connection {
     {
       std::lock_guard lock(mutex_);
       if (closed_) {
-        state->Complete(Failure(kErrorDeviceNotConnected));
+        state->Complete(FailedReply(kErrorDeviceNotConnected));
         return state;
       }
       sequence = ++sequence_;
@@ -73,7 +43,7 @@ class Connection {
       // Under the lock, so frames never interleave.
       if (!WriteFrame(fd_, EncodeRequestFrame(sequence, request))) {
         pending_.erase(sequence);
-        state->Complete(Failure(kErrorDeviceNotConnected));
+        state->Complete(FailedReply(kErrorDeviceNotConnected));
       }
     }
     return state;
@@ -111,7 +81,7 @@ class Connection {
       left.swap(pending_);
     }
     for (auto& [sequence, state] : left)
-      state->Complete(Failure(kErrorDeviceNotConnected));
+      state->Complete(FailedReply(kErrorDeviceNotConnected));
   }
 
   void ShutDown() { ::shutdown(fd_, SHUT_RDWR); }
@@ -131,7 +101,7 @@ class SocketTransfer final : public DeviceTransfer {
   bool WaitFor(std::chrono::milliseconds timeout) override { return state_->WaitFor(timeout); }
   void Cancel() override {
     connection_->Forget(state_);
-    state_->Complete(Failure(kErrorOperationAborted));
+    state_->Complete(FailedReply(kErrorOperationAborted));
   }
   DeviceReply Result() override { return state_->Result(); }
 
@@ -143,8 +113,10 @@ class SocketTransfer final : public DeviceTransfer {
 class SocketDeviceFile final : public DeviceFile {
  public:
   explicit SocketDeviceFile(int fd)
-      : connection_(std::make_shared<Connection>(fd)),
-        reader_([connection = connection_] { connection->ReadReplies(); }) {}
+      : connection_(std::make_shared<Connection>(fd)), reader_([connection = connection_] {
+          NameThisThread(kDeviceThreadName);
+          connection->ReadReplies();
+        }) {}
   ~SocketDeviceFile() override {
     connection_->ShutDown();
     reader_.join();

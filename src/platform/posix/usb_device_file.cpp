@@ -8,13 +8,14 @@
 #include <libusb.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "platform/common/log.hpp"
+#include "platform/common/thread_name.hpp"
+#include "platform/common/transfer_completion.hpp"
 
 namespace korvane::platform {
 namespace {
@@ -55,54 +56,40 @@ std::uint32_t ErrorOfCode(int code) {
   }
 }
 
-DeviceReply Failure(std::uint32_t error) {
-  DeviceReply reply;
-  reply.error = error;
-  return reply;
-}
-
+// A transfer in libusb's hands until its callback.
 class UsbTransferState {
  public:
-  void Complete(DeviceReply reply) {
-    {
-      std::lock_guard lock(mutex_);
-      reply_ = std::move(reply);
-      done_ = true;
-      transfer_ = nullptr;
-    }
-    completed_.notify_all();
-  }
-  bool WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock lock(mutex_);
-    return completed_.wait_for(lock, timeout, [this] { return done_; });
-  }
-  void Cancel() {
-    std::lock_guard lock(mutex_);
-    if (!done_ && transfer_ != nullptr) libusb_cancel_transfer(transfer_);
-  }
-  DeviceReply Result() {
-    std::lock_guard lock(mutex_);
-    return reply_;
-  }
   void Started(libusb_transfer* transfer) {
     std::lock_guard lock(mutex_);
     transfer_ = transfer;
   }
+  void Complete(DeviceReply reply) {
+    {
+      std::lock_guard lock(mutex_);
+      transfer_ = nullptr;
+    }
+    completion_.Complete(std::move(reply));
+  }
+  void Cancel() {
+    std::lock_guard lock(mutex_);
+    if (transfer_ != nullptr) libusb_cancel_transfer(transfer_);
+  }
+  TransferCompletion& Completion() { return completion_; }
 
  private:
   std::mutex mutex_;
-  std::condition_variable completed_;
-  bool done_ = false;
   libusb_transfer* transfer_ = nullptr;
-  DeviceReply reply_;
+  TransferCompletion completion_;
 };
 
 class UsbTransfer final : public DeviceTransfer {
  public:
   explicit UsbTransfer(std::shared_ptr<UsbTransferState> state) : state_(std::move(state)) {}
-  bool WaitFor(std::chrono::milliseconds timeout) override { return state_->WaitFor(timeout); }
+  bool WaitFor(std::chrono::milliseconds timeout) override {
+    return state_->Completion().WaitFor(timeout);
+  }
   void Cancel() override { state_->Cancel(); }
-  DeviceReply Result() override { return state_->Result(); }
+  DeviceReply Result() override { return state_->Completion().Result(); }
 
  private:
   std::shared_ptr<UsbTransferState> state_;
@@ -170,6 +157,7 @@ class UsbDeviceFile final : public DeviceFile {
   UsbDeviceFile(libusb_context* context, libusb_device_handle* handle, Endpoints endpoints)
       : context_(context), handle_(handle), endpoints_(endpoints) {
     events_ = std::thread([this] {
+      NameThisThread(kDeviceThreadName);
       while (!stopping_)
         libusb_handle_events(context_);
     });
@@ -184,7 +172,7 @@ class UsbDeviceFile final : public DeviceFile {
     }
     for (const auto& state : left) {
       state->Cancel();
-      state->WaitFor(std::chrono::hours(24));
+      state->Completion().WaitFor(std::chrono::hours(24));
     }
     stopping_ = true;
     libusb_interrupt_event_handler(context_);
@@ -205,7 +193,7 @@ class UsbDeviceFile final : public DeviceFile {
       case DeviceRequestKind::kControl:
         return Control(request);
     }
-    return CompletedTransfer(Failure(kErrorInvalidFunction));
+    return CompletedTransfer(FailedReply(kErrorInvalidFunction));
   }
 
  private:
@@ -255,14 +243,14 @@ class UsbDeviceFile final : public DeviceFile {
       delete static_cast<Submitted*>(transfer->user_data);
       delete[] transfer->buffer;
       libusb_free_transfer(transfer);
-      state->Complete(Failure(ErrorOfCode(result)));
+      state->Complete(FailedReply(ErrorOfCode(result)));
     }
     return std::make_unique<UsbTransfer>(state);
   }
 
   std::unique_ptr<DeviceTransfer> Bulk(unsigned char endpoint, std::vector<std::uint8_t> data) {
     libusb_transfer* transfer = libusb_alloc_transfer(0);
-    if (transfer == nullptr) return CompletedTransfer(Failure(kErrorGenFailure));
+    if (transfer == nullptr) return CompletedTransfer(FailedReply(kErrorGenFailure));
     auto* buffer = new unsigned char[std::max<std::size_t>(data.size(), 1)];
     std::memcpy(buffer, data.data(), data.size());
     // No time-out of libusb's own: the caller waits and cancels.
@@ -276,7 +264,7 @@ class UsbDeviceFile final : public DeviceFile {
     switch (request.code) {
       case kIoctlReadRegisters:
       case kIoctlWriteRegisters: {
-        if (in.size() < 4) return CompletedTransfer(Failure(kErrorInvalidParameter));
+        if (in.size() < 4) return CompletedTransfer(FailedReply(kErrorInvalidParameter));
         const bool read = request.code == kIoctlReadRegisters;
         const auto value = static_cast<std::uint16_t>(in[0] | in[1] << 8);
         const auto index = static_cast<std::uint16_t>(in[2] | in[3] << 8);
@@ -284,7 +272,7 @@ class UsbDeviceFile final : public DeviceFile {
         // The scanner driver's vendor requests: 0x04 for a block, 0x0C for one register.
         const auto code = static_cast<std::uint8_t>(length > 1 ? 0x04 : 0x0C);
         libusb_transfer* transfer = libusb_alloc_transfer(0);
-        if (transfer == nullptr) return CompletedTransfer(Failure(kErrorGenFailure));
+        if (transfer == nullptr) return CompletedTransfer(FailedReply(kErrorGenFailure));
         auto* buffer = new unsigned char[LIBUSB_CONTROL_SETUP_SIZE + length];
         // Vendor requests to the device, in (0xC0) or out (0x40).
         libusb_fill_control_setup(buffer, read ? 0xC0 : 0x40, code, value, index,
@@ -303,7 +291,7 @@ class UsbDeviceFile final : public DeviceFile {
           result = libusb_clear_halt(handle_, endpoints_.bulkIn);
         if ((pipes == 2 || pipes == 3) && result == 0)
           result = libusb_clear_halt(handle_, endpoints_.bulkOut);
-        return CompletedTransfer(Failure(ErrorOfCode(result)));
+        return CompletedTransfer(FailedReply(ErrorOfCode(result)));
       }
       case kIoctlGetChannelAlignRequest: {
         DeviceReply reply;
@@ -317,7 +305,7 @@ class UsbDeviceFile final : public DeviceFile {
         return CompletedTransfer(reply);
       }
       default:
-        return CompletedTransfer(Failure(kErrorInvalidFunction));
+        return CompletedTransfer(FailedReply(kErrorInvalidFunction));
     }
   }
 
