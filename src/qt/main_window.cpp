@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/common/log.hpp"
+#include "platform/common/text.hpp"
 #include "qt/dialogs.hpp"
 #include "qt/hotkey_edit.hpp"
 #include "qt/tray_icons.hpp"
@@ -469,6 +470,8 @@ bool MainWindow::AskYesNo(const std::u16string& text, const std::u16string& capt
   QMessageBox box(QMessageBox::Question, ToQ(caption), ToQ(text),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setObjectName(QStringLiteral("question"));
+  platform::Log(platform::LogLevel::kInfo,
+                "box: " + platform::Utf16ToUtf8(caption) + ": " + platform::Utf16ToUtf8(text));
   box.setWindowModality(Qt::ApplicationModal);
   return box.exec() == QMessageBox::Yes;
 }

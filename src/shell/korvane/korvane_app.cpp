@@ -14,6 +14,7 @@
 #include "device/reader_link.hpp"
 #include "device/reader_presence_poll.hpp"
 #include "platform/common/beep.hpp"
+#include "platform/common/clipboard.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/hot_keys.hpp"
@@ -24,9 +25,11 @@
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/serial_devices.hpp"
 #include "platform/common/session.hpp"
+#include "platform/common/system_message.hpp"
 #include "platform/common/text.hpp"
 #include "qt/main_window.hpp"
 #include "qt/popup_notifier_windows.hpp"
+#include "qt/qt_clipboard.hpp"
 #include "qt/qt_desktop.hpp"
 
 namespace korvane {
@@ -141,6 +144,13 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
     keyboard = std::make_unique<platform::RecordingKeyboard>();
   }
   const std::unique_ptr<platform::ForegroundWindow> foreground = platform::OpenForegroundWindow();
+  // The formatter, loaded at run time, shows its messages, reads the window
+  // in front and sets the clipboard through the program's own: the
+  // clipboard is served by this process on the user-interface thread.
+  qt::QtClipboard clipboard(uiThread);
+  platform::SetSystemDesktop(&desktop);
+  platform::SetSystemForegroundWindow(foreground.get());
+  platform::SetSystemClipboard(&clipboard);
   Serial_read reading(*keyboard, *foreground);
 
   PresentSerialDevices devices;
@@ -186,6 +196,10 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   window = nullptr;
   // A reader-thread message box waits for nobody now, so the link can end.
   desktop.Close();
+  clipboard.Close();
+  platform::SetSystemClipboard(nullptr);
+  platform::SetSystemForegroundWindow(nullptr);
+  platform::SetSystemDesktop(nullptr);
   view.SetController(nullptr);
   return 0;
 }
