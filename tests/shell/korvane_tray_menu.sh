@@ -45,20 +45,28 @@ wait_for() {
   done
 }
 
-# Windows by what xwininfo says of them: the first viewable one whose line
-# matches.
+# Windows by what xwininfo says of them. Qt names an untitled window after
+# the program, so "Korvane" is also the name of the tray icon, the popups
+# and the menu: a titled window here is one the window manager manages
+# (not override-redirect) and not the tray icon.
 tree() { xwininfo -root -tree; }
 viewable() { [[ -n $1 ]] && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+managed() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: no'; }
 window_titled() { tree | awk -v t="\"$1\": (\"korvane\"" 'index($0, t) {print $1}'; }
 viewable_titled() {
   local id
-  for id in $(window_titled "$1"); do viewable "$id" && { echo "$id"; return 0; }; done
+  for id in $(window_titled "$1"); do
+    [[ $id == "${tray:-}" ]] && continue
+    viewable "$id" && managed "$id" && { echo "$id"; return 0; }
+  done
   return 1
 }
 shows() { viewable_titled "$1" >/dev/null; }
 gone() { ! shows "$1"; }
 tray_icon() {
-  tree | awk '/"panel": \("panel" "trayer"\)/ {inpanel=1} inpanel && /\("korvane" "Korvane"\)/ {print $1; exit}'
+  tree | awk '/"panel": \("panel" "trayer"\)/ {inpanel=1}
+              inpanel && !found && /\("korvane" "Korvane"\)/ {print $1; found=1}
+              END {exit !found}'
 }
 panel_up() { tree | grep -q '"panel": ("panel" "trayer")'; }
 # A popup: one of korvane's windows with the skins' size, wholly on screen.
@@ -76,9 +84,9 @@ popup_in() {
 # icon nor a titled window.
 tray_menu() {
   local id
-  for id in $(tree | awk '/\("korvane" "Korvane"\)/ && !/ 204x118\+/ && !/"Korvane/ && !/"About/ {print $1}'); do
+  for id in $(tree | awk '/\("korvane" "Korvane"\)/ && !/ 204x118\+/ {print $1}'); do
     [[ $id == "$tray" ]] && continue
-    viewable "$id" && xwininfo -id "$id" | grep -q 'Override Redirect State: yes' && {
+    viewable "$id" && ! managed "$id" && {
       echo "$id"
       return 0
     }
@@ -107,9 +115,13 @@ check_png() {
 }
 shot() { "$probe" screenshot "$artefacts/$1" "$2" || fail "cannot take $1"; }
 
+# Each click on the tray icon lands on another quarter of it, so that two in
+# quick succession are not taken for a double click.
+clicks=0
 open_tray_menu() {
   wait_for "the tray menu is closed" menu_gone
-  "$probe" click "$tray" 3
+  clicks=$((clicks + 1))
+  "$probe" click "$tray" 3 $((clicks % 2 * 3 + 1))
   wait_for "the tray menu opens" menu_shows
 }
 # Walks the open menu down to its Nth entry and takes it.

@@ -5,16 +5,17 @@
 //   x11-desktop-probe screenshot FILE [WINDOW]   the screen, or what shows of WINDOW
 //   x11-desktop-probe tray-state WINDOW           normal, warning, error or unknown
 //   x11-desktop-probe wait-tray-state WINDOW STATE
-//   x11-desktop-probe click WINDOW BUTTON         at the window's centre
+//   x11-desktop-probe click WINDOW BUTTON [QUARTER]
+//       at the window's centre, or at the centre of its QUARTER (1 to 4,
+//       reading order): two clicks at the same spot in quick succession
+//       would be one double click
 //   x11-desktop-probe key KEYSYM...               each pressed and released
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-
+// Qt first: Xlib defines macros (Bool, Status) that clash with it.
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <array>
 #include <cstdlib>
@@ -26,6 +27,11 @@
 
 #include "qt/tray_icons.hpp"
 #include "wait_until.hpp"
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+// clang-format on
 
 namespace {
 
@@ -143,7 +149,7 @@ Window ParseWindow(const char* text) {
 
 int Usage() {
   std::cerr << "usage: x11-desktop-probe screenshot FILE [WINDOW] | tray-state WINDOW |"
-               " wait-tray-state WINDOW STATE | click WINDOW BUTTON | key KEYSYM...\n";
+               " wait-tray-state WINDOW STATE | click WINDOW BUTTON [QUARTER] | key KEYSYM...\n";
   return 2;
 }
 
@@ -186,11 +192,18 @@ int main(int argc, char** argv) {
     if (!seen) std::cerr << "x11-desktop-probe: the tray icon shows " << last << "\n";
     return seen ? 0 : 1;
   }
-  if (command == "click" && argc == 4) {
+  if (command == "click" && (argc == 4 || argc == 5)) {
     const QRect area = ScreenArea(display.get(), ParseWindow(argv[2]));
     if (area.isEmpty()) return 1;
     const unsigned button = static_cast<unsigned>(std::atoi(argv[3]));
-    XTestFakeMotionEvent(display.get(), -1, area.center().x(), area.center().y(), CurrentTime);
+    QPoint at = area.center();
+    if (argc == 5) {
+      const int quarter = std::atoi(argv[4]) - 1;
+      if (quarter < 0 || quarter > 3) return Usage();
+      at = QPoint(area.x() + area.width() * (1 + 2 * (quarter % 2)) / 4,
+                  area.y() + area.height() * (1 + 2 * (quarter / 2)) / 4);
+    }
+    XTestFakeMotionEvent(display.get(), -1, at.x(), at.y(), CurrentTime);
     XTestFakeButtonEvent(display.get(), button, True, CurrentTime);
     XTestFakeButtonEvent(display.get(), button, False, CurrentTime);
     XSync(display.get(), False);
