@@ -49,7 +49,8 @@ wait_for() {
 # the program, so "Korvane" is also the name of the tray icon, the popups
 # and the menu: a titled window here is one the window manager manages
 # (not override-redirect) and not the tray icon.
-tree() { xwininfo -root -tree; }
+# A window that goes away during the walk fails it: the caller tries again.
+tree() { xwininfo -root -tree 2>/dev/null || true; }
 viewable() { [[ -n $1 ]] && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 managed() { xwininfo -id "$1" 2>/dev/null | grep -q 'Override Redirect State: no'; }
 window_titled() { tree | awk -v t="\"$1\": (\"korvane\"" 'index($0, t) {print $1}'; }
@@ -62,6 +63,12 @@ viewable_titled() {
   return 1
 }
 shows() { viewable_titled "$1" >/dev/null; }
+# Sets the variable named $1 to the window titled $2 once it shows.
+found_titled() {
+  local id
+  id=$(viewable_titled "$2") || return 1
+  printf -v "$1" '%s' "$id"
+}
 gone() { ! shows "$1"; }
 tray_icon() {
   tree | awk '/"panel": \("panel" "trayer"\)/ {inpanel=1}
@@ -74,7 +81,7 @@ popup_in() {
   local id info y
   for id in $(tree | awk '/\("korvane" "Korvane"\)/ && / 204x118\+/ {print $1}'); do
     viewable "$id" || continue
-    info=$(xwininfo -id "$id")
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
     y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")
     ((y + 118 <= 800)) && { echo "$id"; return 0; }
   done
@@ -93,12 +100,12 @@ tray_menu() {
   done
   return 1
 }
-menu_shows() { tray_menu >/dev/null; }
+menu_shows() { menu=$(tray_menu); }
 menu_gone() { ! menu_shows; }
 active_is() {
   local active
-  active=$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')
-  (($1 == active))
+  active=$(xprop -root _NET_ACTIVE_WINDOW | grep -o '0x[0-9a-f]*' || true)
+  [[ -n $active ]] && (($1 == active))
 }
 logged() { grep -qsF -- "$1" "$log"; }
 
@@ -152,8 +159,8 @@ mkdir -p "$sys/bus/usb/devices"
 (cd "$program" && exec "$korvane" --sysfs "$sys") >"$work/korvane.out" 2>&1 &
 korvane_pid=$!
 pids+=("$korvane_pid")
-wait_for "the tray icon shows in the tray" tray_icon
-tray=$(tray_icon)
+tray_found() { tray=$(tray_icon); }
+wait_for "the tray icon shows in the tray" tray_found
 main_hidden() { ! shows "Korvane             "; }
 wait_for "the main window hides into the tray" main_hidden
 "$probe" wait-tray-state "$tray" normal || fail "the tray icon is not the normal one at start"
@@ -170,8 +177,9 @@ echo " 1" >"$device/bNumInterfaces"
 echo 00 >"$device/1-1:1.0/bInterfaceNumber"
 ln -s "$device" "$sys/bus/usb/devices/1-1"
 ln -s "$device/1-1:1.0" "$sys/bus/usb/devices/1-1:1.0"
-wait_for "a popup slides in" popup_in
-shot tray-popup.png "$(popup_in)"
+popup_found() { popup=$(popup_in); }
+wait_for "a popup slides in" popup_found
+shot tray-popup.png "$popup"
 wait "$error_watch" || fail "the tray icon never showed the error state: $(cat "$work/error-state.out")"
 logged "shown: Status: Reading error!" || fail "the error icon without the reading error"
 echo "tray icon: error after the failed read"
@@ -187,7 +195,7 @@ echo "tray icon: warning once the reader is unplugged"
 # "Open" closes it again.
 for round in open close; do
   open_tray_menu
-  [[ $round == open ]] && shot tray-menu.png "$(tray_menu)"
+  [[ $round == open ]] && shot tray-menu.png "$menu"
   choose 1
   wait_for "the tray menu closes" menu_gone
   if [[ $round == open ]]; then
@@ -201,8 +209,7 @@ echo "tray menu: Open"
 
 open_tray_menu
 choose 2
-wait_for "the About box" shows "About Korvane"
-about=$(viewable_titled "About Korvane")
+wait_for "the About box" found_titled about "About Korvane"
 wait_for "the About box has the focus" active_is "$about"
 logged "About Korvane: Korvane v2.1.6.5" || fail "the About box does not name the version"
 shot tray-about.png "$about"
@@ -214,8 +221,7 @@ echo "tray menu: About shows Korvane v2.1.6.5"
 (cd "$program" && exec "$korvane" --sysfs "$sys") >"$work/korvane-second.out" 2>&1 &
 second_pid=$!
 pids+=("$second_pid")
-wait_for "the second start's message box" shows Korvane
-refusal=$(viewable_titled Korvane)
+wait_for "the second start's message box" found_titled refusal Korvane
 wait_for "the message box has the focus" active_is "$refusal"
 logged "Korvane: Another instance of the program is running" ||
   fail "the message box does not say another instance runs"
@@ -229,8 +235,7 @@ echo "second start: refused with a message box, status 0"
 
 open_tray_menu
 choose 3
-wait_for "the question Terminate Program?" shows Korvane
-question=$(viewable_titled Korvane)
+wait_for "the question Terminate Program?" found_titled question Korvane
 wait_for "the question has the focus" active_is "$question"
 logged "Korvane: Terminate Program?" || fail "the question is not Terminate Program?"
 "$probe" key Return
@@ -238,6 +243,8 @@ status=0
 wait "$korvane_pid" || status=$?
 ((status == 0)) || fail "Exit ended korvane with status $status"
 echo "tray menu: Exit ends korvane with status 0"
+# The X server gives the ids of korvane's windows out again.
+tray=
 
 # Without a tray the main window stays on screen: its picture.
 kill "$trayer_pid"
@@ -245,8 +252,7 @@ wait "$trayer_pid" 2>/dev/null || true
 wait_for "the tray host ends" eval '! panel_up'
 (cd "$program" && exec "$korvane" --sysfs "$sys") >"$work/korvane-third.out" 2>&1 &
 pids+=($!)
-wait_for "the main window shows" shows "Korvane             "
-main=$(viewable_titled "Korvane             ")
+wait_for "the main window shows" found_titled main "Korvane             "
 wait_for "the main window has the focus" active_is "$main"
 shot tray-main-window.png "$main"
 
