@@ -13,6 +13,7 @@ if ! { [[ -n ${DISPLAY:-} ]] && xprop -root >/dev/null 2>&1; }; then
   exec bash "$root/tools/with-xvfb.sh" "$0" "$@"
 fi
 seconds=${1:-60}
+source "$root/tests/shell/known_reader.sh"
 bin=$root/build/bin
 work=$(mktemp -d)
 pids=()
@@ -43,14 +44,7 @@ echo "COM3=$(head -1 "$work/reader.out")" >"$work/ports"
 export KORVANE_PORT_MAP=$work/ports
 cp -r "$root/samples/program-folder" "$work/program"
 sys=$work/sys
-device=$sys/devices/pci0000:00/1-1
-mkdir -p "$sys/bus/usb/devices" "$device/1-1:1.0"
-echo 0db5 >"$device/idVendor"
-echo 0120 >"$device/idProduct"
-echo " 1" >"$device/bNumInterfaces"
-echo 00 >"$device/1-1:1.0/bInterfaceNumber"
-ln -s "$device" "$sys/bus/usb/devices/1-1"
-ln -s "$device/1-1:1.0" "$sys/bus/usb/devices/1-1:1.0"
+plug_known_reader "$sys"
 
 start=$(date +%s%N)
 (cd "$work/program" && exec "$bin/korvane" --sysfs "$sys") >"$work/korvane.out" 2>&1 &

@@ -9,6 +9,7 @@
 # of a plausible size. Each wait ends at its condition (60 s at most).
 # Usage: korvane_tray_menu.sh KORVANE PROBE READER_SIM SAMPLES ARTEFACTS
 set -euo pipefail
+source "$(dirname "$0")/known_reader.sh"
 korvane=$(realpath "$1")
 probe=$(realpath "$2")
 reader_sim=$(realpath "$3")
@@ -169,14 +170,7 @@ echo "tray icon: normal at start"
 # The reader is plugged in: "Device Connected!", then its failed read.
 "$probe" wait-tray-state "$tray" error >"$work/error-state.out" 2>&1 &
 error_watch=$!
-device=$sys/devices/pci0000:00/1-1
-mkdir -p "$device/1-1:1.0"
-echo 0db5 >"$device/idVendor"
-echo 0120 >"$device/idProduct"
-echo " 1" >"$device/bNumInterfaces"
-echo 00 >"$device/1-1:1.0/bInterfaceNumber"
-ln -s "$device" "$sys/bus/usb/devices/1-1"
-ln -s "$device/1-1:1.0" "$sys/bus/usb/devices/1-1:1.0"
+plug_known_reader "$sys"
 popup_found() { popup=$(popup_in); }
 wait_for "a popup slides in" popup_found
 shot tray-popup.png "$popup"
@@ -186,7 +180,7 @@ echo "tray icon: error after the failed read"
 "$probe" wait-tray-state "$tray" normal || fail "the tray icon stays in the error state"
 echo "tray icon: normal once the error has been shown"
 
-rm "$sys/bus/usb/devices/1-1" "$sys/bus/usb/devices/1-1:1.0"
+unplug_known_reader "$sys"
 "$probe" wait-tray-state "$tray" warning || fail "no warning icon for an unplugged reader"
 logged "shown: Status: Disconnected" || fail "the warning icon without the status"
 echo "tray icon: warning once the reader is unplugged"
