@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -377,6 +378,53 @@ TEST_F(MainWindowWidgets, DeletingTheOnlyTabLeavesAFreshNewTab) {
   EXPECT_EQ(TabStrip(), QStringList{"New"});
   EXPECT_EQ(TabNames(), std::vector<std::u16string>{u"New"});
   EXPECT_EQ(Control<QLineEdit>("newName").text(), QStringLiteral("New"));
+}
+
+// "Configure Reader" offers COM1 to COM64 with the current port selected;
+// Connect stores the port chosen and saves it at once, Cancel changes
+// nothing. It is not protected by the lock.
+TEST_F(MainWindowWidgets, ConfigureReaderStoresThePortChosenInTheDialog) {
+  struct Case {
+    const char* what;
+    int choose;  // index in the list
+    const char* button;
+    std::u16string stored;
+  };
+  const Case cases[] = {
+      {"Connect with COM7", 6, "connectButton", u"COM7"},
+      {"Cancel after choosing COM2", 1, "cancelButton", u"COM7"},
+      {"Connect with COM64", 63, "connectButton", u"COM64"},
+  };
+  std::u16string current = dialog_->Settings().Copy().comport;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList offered;
+    QString selected;
+    WhenModalShows([&](QWidget& dialog) {
+      EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reader Configuration"));
+      auto* ports = dialog.findChild<QComboBox*>(QStringLiteral("availablePorts"));
+      ASSERT_NE(ports, nullptr);
+      for (int i = 0; i < ports->count(); ++i)
+        offered << ports->itemText(i);
+      selected = ports->currentText();
+      ports->setCurrentIndex(c.choose);
+      QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromUtf8(c.button)),
+                        Qt::LeftButton);
+    });
+    Click("configureReader");
+    ASSERT_EQ(offered.size(), 64);
+    EXPECT_EQ(offered.front(), QStringLiteral("COM1"));
+    EXPECT_EQ(offered.back(), QStringLiteral("COM64"));
+    // The current port, else the first entry.
+    EXPECT_EQ(selected,
+              current.empty() ? QStringLiteral("COM1") : QString::fromStdU16String(current));
+    EXPECT_EQ(dialog_->Settings().Copy().comport, c.stored);
+    SaveSettings file;
+    file.SetPath(folder_ / kSettingsFileName);
+    ASSERT_TRUE(file.Read());
+    EXPECT_EQ(file.GetSettings().comport, c.stored);
+    current = c.stored;
+  }
 }
 
 TEST_F(MainWindowWidgets, AboutShowsTheProgramAndItsVersion) {
