@@ -4,7 +4,8 @@
 # error for a failed read, normal again, warning when the reader is
 # unplugged); its menu, opened with the right button and walked with the
 # keys, gives "Open", "About" and "Exit"; a second start is refused with a
-# message box. Screenshots of a popup, the tray menu, the About box, the
+# message box, and a start after "Exit" runs again (on screen, as the tray
+# host is gone by then). Screenshots of a popup, the tray menu, the About box, the
 # refusal and the main window go to ARTEFACTS and are checked as PNG files
 # of a plausible size. Each wait ends at its condition (60 s at most).
 # Usage: korvane_tray_menu.sh KORVANE PROBE READER_SIM SAMPLES ARTEFACTS
@@ -211,21 +212,28 @@ shot tray-about.png "$about"
 wait_for "the About box closes" gone "About Korvane"
 echo "tray menu: About shows Korvane v2.1.6.5"
 
-# A second start is refused, and the first one runs on.
-(cd "$program" && exec "$korvane" --sysfs "$sys") >"$work/korvane-second.out" 2>&1 &
-second_pid=$!
-pids+=("$second_pid")
-wait_for "the second start's message box" found_titled refusal Korvane
-wait_for "the message box has the focus" active_is "$refusal"
-logged "Korvane: Another instance of the program is running" ||
-  fail "the message box does not say another instance runs"
-shot tray-second-instance.png "$refusal"
-"$probe" key Return
-status=0
-wait "$second_pid" || status=$?
-((status == 0)) || fail "the second start ended with status $status"
-kill -0 "$korvane_pid" || fail "the first instance ended too"
-echo "second start: refused with a message box, status 0"
+# A second start is refused, with or without a file to open, and the first
+# one runs on.
+refusals=0
+for argument in "" guests.txt; do
+  (cd "$program" && exec "$korvane" --sysfs "$sys" ${argument:+"$argument"}) \
+    >"$work/korvane-second.out" 2>&1 &
+  second_pid=$!
+  pids+=("$second_pid")
+  wait_for "the second start's message box" found_titled refusal Korvane
+  wait_for "the message box has the focus" active_is "$refusal"
+  refusals=$((refusals + 1))
+  said() { (($(grep -c "Korvane: Another instance of the program is running" "$log") == refusals)); }
+  said || fail "the message box does not say another instance runs"
+  [[ -z $argument ]] && shot tray-second-instance.png "$refusal"
+  "$probe" key Return
+  status=0
+  wait "$second_pid" || status=$?
+  ((status == 0)) || fail "the second start ${argument:+with $argument }ended with status $status"
+  kill -0 "$korvane_pid" || fail "the first instance ended too"
+  wait_for "the message box closes" gone Korvane
+  echo "second start${argument:+ with $argument}: refused with a message box, status 0"
+done
 
 open_tray_menu
 choose 3
