@@ -472,13 +472,10 @@ std::optional<std::u16string> MainWindow::RunUnlockDialog() {
 bool MainWindow::RunProgramOptions(ProgramOptions& options) {
   return RunProgramOptionsDialog(this, options);
 }
-// "Edit Format" waits for the template editor's file-name mode.
+// "Edit Format" stays disabled until the template editor has its
+// file-name mode.
 bool MainWindow::RunFileOptions(FileOptions& options) {
-  return RunFileOptionsDialog(this, options, [](const std::u16string&) {
-    platform::Log(platform::LogLevel::kInfo,
-                  "the template editor for file-name formats is not available yet");
-    return std::optional<std::u16string>();
-  });
+  return RunFileOptionsDialog(this, options, {});
 }
 // "Edit Data" is a dialog of its own, not built yet: until then it is
 // cancelled at once.

@@ -123,6 +123,7 @@ FileOptionsDialog::FileOptionsDialog(const FileOptions& options, EditFormat edit
   connect(rewrite, &QRadioButton::clicked, this, [this] { logic_.OnWriteMode(1); });
   connect(browse, &QPushButton::clicked, this, [this] { Browse(); });
   connect(editFormatButton, &QPushButton::clicked, this, [this] { EditFormatText(); });
+  editFormatButton->setEnabled(static_cast<bool>(editFormat_));
 
   const FileNameFields fields = logic_.NameFields();
   savePath_->setText(ToQ(fields.savePath));
@@ -154,7 +155,6 @@ void FileOptionsDialog::Browse() {
 }
 
 void FileOptionsDialog::EditFormatText() {
-  if (!editFormat_) return;
   const std::optional<std::u16string> edited = editFormat_(FromQ(format_->text()));
   if (edited) format_->setText(ToQ(CFileOptionsDlg::FlattenFormat(*edited)));
 }

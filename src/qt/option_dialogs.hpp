@@ -35,7 +35,7 @@ class FileOptionsDialog : public QDialog {
   Q_OBJECT
  public:
   // The template editor in file-name mode: the edited text, or nothing
-  // when it was cancelled.
+  // when it was cancelled. Without one, "Edit Format" is disabled.
   using EditFormat = std::function<std::optional<std::u16string>(const std::u16string&)>;
 
   FileOptionsDialog(const FileOptions& options, EditFormat editFormat, QWidget* parent);

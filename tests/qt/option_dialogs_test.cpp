@@ -77,6 +77,7 @@ TEST(FileOptionsDialog, OpensThePatternInItsFields) {
     EXPECT_EQ(Child<QLineEdit>(&dialog, "filenameFormat")->text(), QString::fromUtf8(c.format));
     EXPECT_EQ(Child<QLineEdit>(&dialog, "currentIndex")->text(), QString::fromUtf8(c.index));
     EXPECT_TRUE(Child<QRadioButton>(&dialog, c.checked)->isChecked());
+    EXPECT_FALSE(Child<QPushButton>(&dialog, "editFormat")->isEnabled());  // no editor given
   }
 }
 
