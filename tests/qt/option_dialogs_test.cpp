@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+
+#include "support/temp_dir.hpp"
 
 namespace korvane::qt {
 namespace {
@@ -108,6 +111,25 @@ TEST(FileOptionsDialog, EditFormatPutsTheEditorsTextOnOneLine) {
   EXPECT_EQ(handed, u"card");
   EXPECT_EQ(Child<QLineEdit>(&dialog, "filenameFormat")->text(),
             QStringLiteral("<FAM> <FILE_IND> x"));
+}
+
+TEST(FileOptionsDialog, BrowseTakesTheChosenFilesFolderExtensionAndName) {
+  test::TempDir folder;
+  const QString desk = QString::fromStdString((folder / "desk").string());
+  ASSERT_TRUE(QDir().mkpath(desk));
+  FileOptionsDialog dialog({desk.toStdU16String() + u"/card.txt", 0, 0}, {}, nullptr);
+  QString openedIn;
+  OnceModal([&openedIn, &desk](QWidget* modal) {
+    auto* chooser = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    openedIn = chooser->directory().absolutePath();
+    chooser->selectFile(desk + QStringLiteral("/guests.csv"));
+    static_cast<QDialog*>(chooser)->accept();  // its Save button
+  });
+  Child<QPushButton>(&dialog, "browse")->click();
+  EXPECT_EQ(openedIn, desk);
+  EXPECT_EQ(Child<QLineEdit>(&dialog, "savePath")->text(), desk + QStringLiteral("/*.csv"));
+  EXPECT_EQ(Child<QLineEdit>(&dialog, "filenameFormat")->text(), QStringLiteral("guests"));
 }
 
 TEST(FileOptionsDialog, OkStoresTheFieldsAndCancelNothing) {
