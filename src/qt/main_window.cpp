@@ -21,6 +21,7 @@
 #include "platform/common/text.hpp"
 #include "qt/dialogs.hpp"
 #include "qt/hotkey_edit.hpp"
+#include "qt/option_dialogs.hpp"
 #include "qt/tray_icons.hpp"
 
 namespace korvane::qt {
@@ -70,7 +71,10 @@ MainWindow::MainWindow(platform::Desktop& desktop, SerialDeviceList& devices)
   }
 }
 
-MainWindow::~MainWindow() = default;
+// The compact window has no parent to take it along.
+MainWindow::~MainWindow() {
+  delete compact_.data();
+}
 
 template <typename Handler>
 void MainWindow::Forward(Handler handler) {
@@ -378,6 +382,10 @@ void MainWindow::SetLockButtonText(const std::u16string& text) {
 }
 void MainWindow::SetStatusText(const std::u16string& text) {
   status_->setText(ToQ(text));
+  if (CompactWindow* open = Compact()) {
+    open->Logic().SetStatusText(text);
+    open->Logic().Refresh();
+  }
 }
 
 void MainWindow::ShowMainWindow() {
@@ -400,11 +408,26 @@ void MainWindow::HideMainWindow() {
   hide();
 }
 
-// The compact window is not built yet: the window's state still follows.
-void MainWindow::OpenCompactWindow() {
-  platform::Log(platform::LogLevel::kInfo, "the compact window is not available yet");
+CompactWindow* MainWindow::Compact() const {
+  return compact_ && !compact_->Logic().IsClosed() ? compact_.data() : nullptr;
 }
-void MainWindow::CloseCompactWindow() {}
+
+// Opens it with the main window's status, or brings the open one to the front.
+void MainWindow::OpenCompactWindow() {
+  if (CompactWindow* open = Compact()) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  if (!controller_) return;
+  compact_ = new CompactWindow(*controller_, desktop_);
+  compact_->show();
+  compact_->Logic().SetStatusText(FromQ(status_->text()));
+  compact_->Logic().Refresh();
+}
+void MainWindow::CloseCompactWindow() {
+  if (CompactWindow* open = Compact()) open->Logic().Close();
+}
 
 void MainWindow::AddTrayIcon() {
   if (tray_) tray_->show();
@@ -447,16 +470,16 @@ std::optional<std::u16string> MainWindow::RunUnlockDialog() {
   return qt::RunUnlockDialog(this, desktop_);
 }
 
-// "Program Options", "File options" and "Edit Data" are dialogs of their
-// own, not built yet: until then they are cancelled at once.
-bool MainWindow::RunProgramOptions(ProgramOptions&) {
-  platform::Log(platform::LogLevel::kInfo, "the Program Options dialog is not available yet");
-  return false;
+bool MainWindow::RunProgramOptions(ProgramOptions& options) {
+  return RunProgramOptionsDialog(this, options);
 }
-bool MainWindow::RunFileOptions(FileOptions&) {
-  platform::Log(platform::LogLevel::kInfo, "the File options dialog is not available yet");
-  return false;
+// "Edit Format" stays disabled until the template editor has its
+// file-name mode.
+bool MainWindow::RunFileOptions(FileOptions& options) {
+  return RunFileOptionsDialog(this, options, {});
 }
+// "Edit Data" is a dialog of its own, not built yet: until then it is
+// cancelled at once.
 std::optional<std::u16string> MainWindow::RunEditData(const std::u16string&) {
   platform::Log(platform::LogLevel::kInfo, "the Edit Data dialog is not available yet");
   return std::nullopt;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <map>
@@ -14,6 +15,7 @@
 #include "desktop/main_window_view.hpp"
 #include "desktop/reader_configuration.hpp"
 #include "platform/common/desktop.hpp"
+#include "qt/compact_window.hpp"
 
 class QButtonGroup;
 class QCheckBox;
@@ -40,6 +42,8 @@ class MainWindow : public QDialog, public MainWindowView, public StatusSurface {
   bool HasTray() const { return tray_ != nullptr; }
   QSystemTrayIcon* Tray() const { return tray_; }
   TrayIcon TrayState() const { return trayState_; }
+  // The compact window while it is open, else none.
+  CompactWindow* Compact() const;
 
   // MainWindowView.
   void CheckRadio(RadioGroup group, std::int32_t value) override;
@@ -131,6 +135,8 @@ class MainWindow : public QDialog, public MainWindowView, public StatusSurface {
   TrayIcon trayState_ = TrayIcon::kNormal;
   bool saidNoTray_ = false;
   std::map<MainTimer, QTimer*> timers_;
+  // The compact window while it is open; it deletes itself once closed.
+  QPointer<CompactWindow> compact_;
 };
 
 }  // namespace korvane::qt

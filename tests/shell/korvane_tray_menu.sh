@@ -186,7 +186,7 @@ unplug_known_reader "$sys"
 logged "shown: Status: Disconnected" || fail "the warning icon without the status"
 echo "tray icon: warning once the reader is unplugged"
 
-# "Open" with the main window hidden asks for the compact window; a second
+# "Open" with the main window hidden opens the compact window; a second
 # "Open" closes it again.
 for round in open close; do
   open_tray_menu
@@ -194,8 +194,8 @@ for round in open close; do
   choose 1
   wait_for "the tray menu closes" menu_gone
   if [[ $round == open ]]; then
-    compact_opened() { shows Korvane || logged "the compact window is not available yet"; }
-    wait_for "Open asks for the compact window" compact_opened
+    wait_for "Open opens the compact window" found_titled compact Korvane
+    shot tray-compact.png "$compact"
   else
     wait_for "a second Open closes the compact window" gone Korvane
   fi
