@@ -16,7 +16,8 @@ size_t RunLength(std::u16string_view format, size_t pos) {
   return end - pos;
 }
 
-// How many letters of a run of `field` one field takes; 0 for no field.
+// How many letters of a run of `field` one field takes; 0 for no field (a
+// letter that is no field is no field in any run).
 size_t FieldLength(char16_t field, size_t run) {
   switch (field) {
     case u'd':
@@ -42,6 +43,9 @@ size_t FieldLength(char16_t field, size_t run) {
 std::vector<DateFormatPart> ScanDateFormat(std::u16string_view format) {
   std::vector<DateFormatPart> parts;
   bool afterHour = false;
+  // Where the run of the last field's letter ends: a long run makes many
+  // fields, and is measured once, not again from each of them.
+  size_t runEnd = 0;
   for (size_t pos = 0; pos < format.size();) {
     const char16_t c = format[pos];
     if (c == u'"') {
@@ -59,15 +63,16 @@ std::vector<DateFormatPart> ScanDateFormat(std::u16string_view format) {
       continue;
     }
     const char16_t field = platform::AsciiToLower(c);
-    const size_t run = RunLength(format, pos);
-    const size_t length = FieldLength(field, run);
-    if (length == 0) {
+    if (FieldLength(field, 1) == 0) {
       parts.push_back({DateFormatPartKind::kLiteral, pos, 1, format.substr(pos, 1)});
       // Separators between an hour and its minutes keep the hour in view.
       afterHour = afterHour && (c == u':' || c == u' ');
       ++pos;
       continue;
     }
+    if (pos >= runEnd) runEnd = pos + RunLength(format, pos);
+    const size_t run = runEnd - pos;
+    const size_t length = FieldLength(field, run);
     parts.push_back({DateFormatPartKind::kField,
                      pos,
                      length,
