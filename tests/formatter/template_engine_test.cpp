@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "formatter/ole_date.hpp"
+#include "formatter/section_markup.hpp"
 #include "formatter/sections.hpp"
 #include "platform/common/system_message.hpp"
 #include "platform/common/text.hpp"
@@ -86,6 +87,47 @@ TEST_F(TemplateEngine, SelectSectionByTheTitlesOfTheWindowInFront) {
     SelectSection(c.titles, state);
     EXPECT_EQ(state.sectionIndex, c.index);
   }
+}
+
+TEST_F(TemplateEngine, OpenKeyMarksAtAnyLength) {
+  // "<#>" overlaps its own ends: its key runs to the end of the text, so
+  // every later mark is part of it.
+  std::u16string text;
+  for (int i = 0; i < 2000; ++i)
+    text += u"<#>ab";
+  text += u"<#Word#>w<#>";
+  text += std::u16string(100, u'U') + u"(LCASE)x";
+  ParseSections(text, state);
+  ASSERT_EQ(state.sections.size(), 2003u);
+  EXPECT_EQ(state.sections[2001].key, u"Word");
+  EXPECT_EQ(state.sections[2002].key, u">" + std::u16string(100, u'U') + u"x");
+  EXPECT_EQ(state.sections[2002].nameCase, 2);
+
+  struct Case {
+    std::u16string title;
+    size_t index;
+  };
+  const Case cases[] = {
+      {u"Word", 2001},
+      // The last open keys still fit in a title, and are found there (with
+      // the markers they hold taken out).
+      {u"->ab<#Word#>w<#>" + std::u16string(100, u'U') + u"x-", 2000},
+      {u">" + std::u16string(100, u'U') + u"x", 2002},
+      // The others hold more than a title can: not even their beginning
+      // selects them.
+      {text.substr(2, 255), 0},
+  };
+  for (const Case& c : cases) {
+    SelectSection({c.title}, state);
+    EXPECT_EQ(state.sectionIndex, c.index) << platform::Utf16ToUtf8(c.title);
+  }
+
+  // Keys are kept as far as they can matter: not the rest of the text for
+  // each mark, which would grow with the square of the template.
+  size_t keptKeys = 0;
+  for (const Section& section : state.sections)
+    keptKeys += section.key.size();
+  EXPECT_LT(keptKeys, state.sections.size() * (kTitleLength + 10));
 }
 
 TEST_F(TemplateEngine, DatePlaceholdersWithOffsetsAndFormats) {
