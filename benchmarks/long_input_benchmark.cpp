@@ -1,0 +1,122 @@
+// Templates far longer than any desk needs: a long key script, a long date
+// format, many sections. Each runs at three sizes; the time per unit (the
+// items-per-second rate) must stay flat as the size grows, or a typo in a
+// template holds the reader thread for minutes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "formatter/date_format.hpp"
+#include "formatter/ole_date.hpp"
+#include "formatter/sections.hpp"
+#include "output/file_output.hpp"
+#include "output/key_script_player.hpp"
+
+namespace korvane {
+namespace {
+
+std::u16string Repeated(std::u16string_view unit, int64_t times) {
+  std::u16string text;
+  text.reserve(unit.size() * static_cast<size_t>(times));
+  for (int64_t i = 0; i < times; ++i)
+    text += unit;
+  return text;
+}
+
+// Units: "{TAB 1000}" forms; each expands to a thousand tabs.
+void BM_ExpandRepeats(benchmark::State& state) {
+  const std::u16string script = Repeated(u"x{TAB 1000}", state.range(0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ExpandRepeats(script, RepeatableTokens()));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ExpandRepeats)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// The same script as a file delivery writes it: repetitions, line ends, tabs.
+void BM_ToFileText(benchmark::State& state) {
+  const std::u16string script = Repeated(u"x{TAB 1000}{ENTER}", state.range(0));
+  for (auto _ : state) {
+    std::u16string text = script;
+    ToFileText(text);
+    benchmark::DoNotOptimize(text);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ToFileText)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Units: characters of a date format, one run of "d" (fields of five) or a
+// run of letters that are no field.
+void DateFormat(benchmark::State& state, char16_t letter) {
+  const std::u16string format(static_cast<size_t>(state.range(0)), letter);
+  const std::int32_t day = formatter::DayNumber(std::chrono::year{1974} / 8 / 12);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(formatter::FormatDate(day, format));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+void BM_DateFormatFieldRun(benchmark::State& state) {
+  DateFormat(state, u'd');
+}
+void BM_DateFormatLiteralRun(benchmark::State& state) {
+  DateFormat(state, u'a');
+}
+BENCHMARK(BM_DateFormatFieldRun)
+    ->Arg(62'500)
+    ->Arg(250'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_DateFormatLiteralRun)
+    ->Arg(62'500)
+    ->Arg(250'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Units: sections of a template, keyed ones or "<#>" marks (whose key runs
+// to the end of the text).
+void Sections(benchmark::State& state, std::u16string_view section) {
+  const std::u16string text = Repeated(section, state.range(0));
+  for (auto _ : state) {
+    formatter::FormatterState formatterState;
+    formatter::ParseSections(text, formatterState);
+    benchmark::DoNotOptimize(formatterState.sections.size());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+void BM_KeyedSections(benchmark::State& state) {
+  Sections(state, u"<#Word (UCASE)#><FAM>{TAB}<NAME1><CAR><REGN><MSR><CNBR>\r\n");
+}
+void BM_OpenKeySections(benchmark::State& state) {
+  Sections(state, u"<#><FAM>");
+}
+BENCHMARK(BM_KeyedSections)
+    ->Arg(5'000)
+    ->Arg(20'000)
+    ->Arg(80'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+BENCHMARK(BM_OpenKeySections)
+    ->Arg(5'000)
+    ->Arg(20'000)
+    ->Arg(80'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+}  // namespace
+}  // namespace korvane
+
+BENCHMARK_MAIN();
