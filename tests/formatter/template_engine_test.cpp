@@ -173,6 +173,11 @@ TEST_F(TemplateEngine, MappingPlaceholders) {
       {u"M", u"ROM", u"<NAT BGR=a,ZZZ=b>", u"b"},
       {u"M", u"BGR", u"<NAT BGR=a,ZZZ=b> <NAT>", u"a BGR"},
       {u"F", u"BGR", u"<GEND   F=ж>", u"ж"},  // leading blanks go
+      // Each token once, left to right: a replacement is never searched
+      // again, and a token left open stays with the rest of the text.
+      {u"M", u"BGR", u"<GEND M=<GEND>x<GEND F=y>", u"<GENDxM"},
+      {u"M", u"BGR", u"a<GEND M=1>b<GEND M=2>c<GEND M=3", u"a1b2c<GEND M=3"},
+      {u"M", u"BGR", u"<GEND M=<GEND M=x>>", u"<GEND M=x>"},
   };
   for (const Case& c : cases) {
     state.sex = c.sex;
