@@ -1,6 +1,6 @@
 // Templates far longer than any desk needs: a long key script, a long date
-// format, many sections. Each runs at three sizes; the time per unit (the
-// items-per-second rate) must stay flat as the size grows, or a typo in a
+// format, many sections, for the delivery and for the template checker. Each runs at three sizes;
+// the time per unit (the items-per-second rate) must stay flat as the size grows, or a typo in a
 // template holds the reader thread for minutes.
 #include <benchmark/benchmark.h>
 
@@ -9,8 +9,10 @@
 #include "formatter/date_format.hpp"
 #include "formatter/ole_date.hpp"
 #include "formatter/sections.hpp"
+#include "lint/template_lint.hpp"
 #include "output/file_output.hpp"
 #include "output/key_script_player.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 namespace {
@@ -110,6 +112,27 @@ BENCHMARK(BM_KeyedSections)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_OpenKeySections)
+    ->Arg(5'000)
+    ->Arg(20'000)
+    ->Arg(80'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// Units: sections with keys of their own, as the template checker reads
+// them: each key is looked for in the keys after it. The keys have one
+// length, so none holds another and every pair is in question.
+void BM_LintKeyedSections(benchmark::State& state) {
+  std::u16string text;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    const std::string number = std::to_string(1'000'000 + i);
+    text += u"<#Window " + platform::Utf8ToUtf16(number) + u"#><FAM>{TAB}<NAME1>";
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(lint::LintTemplate(text).size());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LintKeyedSections)
     ->Arg(5'000)
     ->Arg(20'000)
     ->Arg(80'000)
