@@ -17,6 +17,16 @@
 namespace korvane {
 namespace {
 
+// Three sizes, each four times the one before.
+template <int64_t kSmallest>
+void ThreeSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(kSmallest)
+      ->Arg(4 * kSmallest)
+      ->Arg(16 * kSmallest)
+      ->Unit(benchmark::kMillisecond)
+      ->Complexity(benchmark::oN);
+}
+
 std::u16string Repeated(std::u16string_view unit, int64_t times) {
   std::u16string text;
   text.reserve(unit.size() * static_cast<size_t>(times));
@@ -33,12 +43,7 @@ void BM_ExpandRepeats(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ExpandRepeats)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ExpandRepeats)->Apply(ThreeSizes<250>);
 
 // The same script as a file delivery writes it: repetitions, line ends, tabs.
 void BM_ToFileText(benchmark::State& state) {
@@ -51,12 +56,7 @@ void BM_ToFileText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ToFileText)
-    ->Arg(250)
-    ->Arg(1000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_ToFileText)->Apply(ThreeSizes<250>);
 
 // Units: characters of a date format, one run of "d" (fields of five) or a
 // run of letters that are no field.
@@ -74,18 +74,8 @@ void BM_DateFormatFieldRun(benchmark::State& state) {
 void BM_DateFormatLiteralRun(benchmark::State& state) {
   DateFormat(state, u'a');
 }
-BENCHMARK(BM_DateFormatFieldRun)
-    ->Arg(62'500)
-    ->Arg(250'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_DateFormatLiteralRun)
-    ->Arg(62'500)
-    ->Arg(250'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_DateFormatFieldRun)->Apply(ThreeSizes<62'500>);
+BENCHMARK(BM_DateFormatLiteralRun)->Apply(ThreeSizes<62'500>);
 
 // Units: sections of a template, keyed ones or "<#>" marks (whose key runs
 // to the end of the text).
@@ -105,18 +95,8 @@ void BM_KeyedSections(benchmark::State& state) {
 void BM_OpenKeySections(benchmark::State& state) {
   Sections(state, u"<#><FAM>");
 }
-BENCHMARK(BM_KeyedSections)
-    ->Arg(5'000)
-    ->Arg(20'000)
-    ->Arg(80'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
-BENCHMARK(BM_OpenKeySections)
-    ->Arg(5'000)
-    ->Arg(20'000)
-    ->Arg(80'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_KeyedSections)->Apply(ThreeSizes<5'000>);
+BENCHMARK(BM_OpenKeySections)->Apply(ThreeSizes<5'000>);
 
 // Units: sections with keys of their own, as the template checker reads
 // them: each key is looked for in the keys after it. The keys have one
@@ -132,12 +112,7 @@ void BM_LintKeyedSections(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LintKeyedSections)
-    ->Arg(5'000)
-    ->Arg(20'000)
-    ->Arg(80'000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+BENCHMARK(BM_LintKeyedSections)->Apply(ThreeSizes<5'000>);
 
 }  // namespace
 }  // namespace korvane

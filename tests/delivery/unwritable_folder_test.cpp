@@ -44,6 +44,12 @@ void LayOutProgramFolder(const std::filesystem::path& folder) {
   test::WriteFileBytes(folder / "register.txt", "ERIKSSON\tANNA\r\n");
 }
 
+// What a failed output file shows.
+std::vector<std::string> OutputFileShown(const std::filesystem::path& folder) {
+  return {"File Open Error: The file \"" + (folder / "register.txt").string() +
+          "\" can Not be opened!"};
+}
+
 struct Save {
   const char* what;
   const char* file;  // the file that must stay as it was
@@ -112,20 +118,12 @@ TEST(UnwritableProgramFolder, NothingIsLostAndEachFailureIsTold) {
        [&document](const std::filesystem::path& folder, test::RecordingDesktop& desktop) {
          return WriteOutputFile(folder / "register.txt", document, 0, desktop);
        },
-       [](const std::filesystem::path& folder) {
-         return std::vector<std::string>{"File Open Error: The file \"" +
-                                         (folder / "register.txt").string() +
-                                         "\" can Not be opened!"};
-       }},
+       OutputFileShown},
       {"an output file rewritten", "register.txt",
        [&document](const std::filesystem::path& folder, test::RecordingDesktop& desktop) {
          return WriteOutputFile(folder / "register.txt", document, 1, desktop);
        },
-       [](const std::filesystem::path& folder) {
-         return std::vector<std::string>{"File Open Error: The file \"" +
-                                         (folder / "register.txt").string() +
-                                         "\" can Not be opened!"};
-       }},
+       OutputFileShown},
   };
   struct Fault {
     test::FileSystemFault fault;
