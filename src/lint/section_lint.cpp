@@ -10,9 +10,6 @@
 namespace korvane::lint::detail {
 namespace {
 
-// Window titles are read as at most 255 characters.
-constexpr size_t kTitleLength = 255;
-
 size_t PositionIn(std::u16string_view text, std::u16string_view part) {
   return static_cast<size_t>(part.data() - text.data());
 }
@@ -81,7 +78,7 @@ std::vector<Section> CheckSections(const TemplateView& view, FindingList& findin
                          std::u16string(formatter::kDefaultSectionKey) +
                          std::u16string(formatter::kSectionClose));
       }
-      if (windowText.size() > kTitleLength) {
+      if (windowText.size() > formatter::kTitleLength) {
         findings.Add(view, markStart, markEnd, Problem::kSectionNeverMatches, {},
                      u"window section can never match: its key is longer than a window title");
       }
