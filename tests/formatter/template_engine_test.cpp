@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "formatter/ole_date.hpp"
 #include "formatter/section_markup.hpp"
 #include "formatter/sections.hpp"
@@ -128,6 +130,65 @@ TEST_F(TemplateEngine, OpenKeyMarksAtAnyLength) {
   for (const Section& section : state.sections)
     keptKeys += section.key.size();
   EXPECT_LT(keptKeys, state.sections.size() * (kTitleLength + 10));
+}
+
+// The blocks resolved the plain way: always the first one left, in place,
+// searching again from the start. Slow for many blocks, but plainly right.
+void ResolveByRescanning(std::u16string& text, bool bulgarian) {
+  for (;;) {
+    const size_t start = text.find(u"<IFBGR>");
+    if (start == std::u16string::npos) return;
+    const size_t end = text.find(u"<ENDBGR>", start);
+    if (end == std::u16string::npos) return;
+    const std::u16string inside = text.substr(start + 7, end - start - 7);
+    const size_t split = inside.find(u"<NOBGR>");
+    std::u16string chosen;
+    if (bulgarian) {
+      chosen = inside.substr(0, split);
+    } else if (split != std::u16string::npos) {
+      chosen = inside.substr(split + 7);
+    }
+    text.replace(start, end + 8 - start, chosen);
+  }
+}
+
+TEST(ResolveBulgarianBlocks, AgreesWithResolvingByRescanning) {
+  struct Case {
+    std::u16string_view text;
+    bool bulgarian;
+    std::u16string_view resolved;
+  };
+  const Case cases[] = {
+      {u"<IFBGR>a<NOBGR>b<ENDBGR>|<IFBGR>c<ENDBGR>", true, u"a|c"},
+      {u"<IFBGR>a<NOBGR>b<ENDBGR>|<IFBGR>c<ENDBGR>", false, u"b|"},
+      // The inner end closes the outer block; what is left forms another.
+      {u"<IFBGR>x<IFBGR>y<ENDBGR>z<ENDBGR>", true, u"xyz"},
+      // A removed block joins the text on its sides into a new one.
+      {u"<IFB<IFBGR><NOBGR>q<ENDBGR>GR>a<ENDBGR>", true, u"a"},
+      {u"<IFBGR>a", true, u"<IFBGR>a"},
+  };
+  for (const Case& c : cases) {
+    std::u16string text(c.text);
+    ResolveBulgarianBlocks(text, c.bulgarian);
+    EXPECT_EQ(text, c.resolved) << platform::Utf16ToUtf8(c.text);
+  }
+
+  const std::u16string_view pieces[] = {u"<IFBGR>", u"<NOBGR>", u"<ENDBGR>", u"<IF", u"BGR>",
+                                        u"<IFB",    u"GR>",     u"<ENDB",    u"a",   u"<"};
+  std::mt19937 random(23);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 20);
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string text;
+    for (int n = length(random); n > 0; --n)
+      text += pieces[piece(random)];
+    for (const bool bulgarian : {true, false}) {
+      std::u16string fast = text, plain = text;
+      ResolveBulgarianBlocks(fast, bulgarian);
+      ResolveByRescanning(plain, bulgarian);
+      ASSERT_EQ(fast, plain) << platform::Utf16ToUtf8(text) << (bulgarian ? " BGR" : "");
+    }
+  }
 }
 
 TEST_F(TemplateEngine, DatePlaceholdersWithOffsetsAndFormats) {
