@@ -27,6 +27,12 @@ void ThreeSizes(benchmark::internal::Benchmark* benchmark) {
       ->Complexity(benchmark::oN);
 }
 
+// The units of a run are its size: the items per second are units per second.
+void CountUnits(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetComplexityN(state.range(0));
+}
+
 std::u16string Repeated(std::u16string_view unit, int64_t times) {
   std::u16string text;
   text.reserve(unit.size() * static_cast<size_t>(times));
@@ -40,8 +46,7 @@ void BM_ExpandRepeats(benchmark::State& state) {
   const std::u16string script = Repeated(u"x{TAB 1000}", state.range(0));
   for (auto _ : state)
     benchmark::DoNotOptimize(ExpandRepeats(script, RepeatableTokens()));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetComplexityN(state.range(0));
+  CountUnits(state);
 }
 BENCHMARK(BM_ExpandRepeats)->Apply(ThreeSizes<250>);
 
@@ -53,8 +58,7 @@ void BM_ToFileText(benchmark::State& state) {
     ToFileText(text);
     benchmark::DoNotOptimize(text);
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetComplexityN(state.range(0));
+  CountUnits(state);
 }
 BENCHMARK(BM_ToFileText)->Apply(ThreeSizes<250>);
 
@@ -65,8 +69,7 @@ void DateFormat(benchmark::State& state, char16_t letter) {
   const std::int32_t day = formatter::DayNumber(std::chrono::year{1974} / 8 / 12);
   for (auto _ : state)
     benchmark::DoNotOptimize(formatter::FormatDate(day, format));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetComplexityN(state.range(0));
+  CountUnits(state);
 }
 void BM_DateFormatFieldRun(benchmark::State& state) {
   DateFormat(state, u'd');
@@ -86,8 +89,7 @@ void Sections(benchmark::State& state, std::u16string_view section) {
     formatter::ParseSections(text, formatterState);
     benchmark::DoNotOptimize(formatterState.sections.size());
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetComplexityN(state.range(0));
+  CountUnits(state);
 }
 void BM_KeyedSections(benchmark::State& state) {
   Sections(state, u"<#Word (UCASE)#><FAM>{TAB}<NAME1><CAR><REGN><MSR><CNBR>\r\n");
@@ -109,8 +111,7 @@ void BM_LintKeyedSections(benchmark::State& state) {
   }
   for (auto _ : state)
     benchmark::DoNotOptimize(lint::LintTemplate(text).size());
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.SetComplexityN(state.range(0));
+  CountUnits(state);
 }
 BENCHMARK(BM_LintKeyedSections)->Apply(ThreeSizes<5'000>);
 
