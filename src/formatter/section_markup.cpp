@@ -57,6 +57,17 @@ SectionKey ReadSectionKey(std::u16string key) {
   return read;
 }
 
+std::optional<size_t> KeyBeyondTitles(std::u16string_view key) {
+  // Characters that are neither blanks nor in any marker always stay.
+  static constexpr std::u16string_view kMayGo = u" ()UCASEFLNI";
+  size_t staying = 0;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (kMayGo.find(key[i]) != std::u16string_view::npos) continue;
+    if (++staying > kTitleLength) return i + 1;
+  }
+  return std::nullopt;
+}
+
 SectionParts SplitSectionBody(std::u16string_view body) {
   SectionParts parts;
   const size_t card = body.find(kCardMark);

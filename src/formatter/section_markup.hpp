@@ -45,6 +45,16 @@ struct SectionKey {
 };
 SectionKey ReadSectionKey(std::u16string key);
 
+// Window titles are compared as at most this many characters.
+inline constexpr size_t kTitleLength = 255;
+
+// A key that keeps more characters than a title holds, whatever markers and
+// blanks it loses, is never found in a title. For such a key, the length of
+// its beginning that already shows it (that beginning alone is never found
+// either); nullopt for a key that may fit. Reading stops there, so a key
+// that runs to the end of a long text costs no more than a title's length.
+std::optional<size_t> KeyBeyondTitles(std::u16string_view key);
+
 // A section's body divided at its first card mark and, before that, at its
 // first car mark. The views point into the body; a part whose mark is
 // missing is absent.

@@ -13,10 +13,19 @@ Section MakeSection(std::u16string_view key, std::u16string_view body,
                     const FormatterState& state) {
   Section section;
   section.nameScript = state.nameScript;
-  const SectionKey read = ReadSectionKey(std::u16string(key));
-  section.nameCase = read.nameCase.value_or(state.nameCase);
-  section.ansi = read.ansi.value_or(state.ansi);
-  section.key = read.windowText;
+  if (const std::optional<size_t> beyond = KeyBeyondTitles(key)) {
+    // Never selected, so its options never apply: the key of a "<#>" runs
+    // to the end of the text, and reading all of it for every such mark
+    // would cost the square of the template's length.
+    section.nameCase = state.nameCase;
+    section.ansi = state.ansi;
+    section.key = key.substr(0, *beyond);
+  } else {
+    const SectionKey read = ReadSectionKey(std::u16string(key));
+    section.nameCase = read.nameCase.value_or(state.nameCase);
+    section.ansi = read.ansi.value_or(state.ansi);
+    section.key = read.windowText;
+  }
   const SectionParts parts = SplitSectionBody(body);
   section.body = parts.body;
   section.vehiclePart = parts.vehiclePart.value_or(u"");
@@ -47,9 +56,9 @@ void SelectSection(const std::vector<std::u16string>& titles, FormatterState& st
   if (state.sections.size() < 2) return;
   const platform::AnsiCodePage& codePage = platform::AnsiCodePage::Default();
   for (const std::u16string& title : titles) {
-    // Titles are read as ANSI text of at most 255 characters.
+    // Titles are read as ANSI text of at most kTitleLength characters.
     const std::u16string text =
-        platform::TrimBlanks(codePage.Decode(codePage.Encode(title)).substr(0, 255));
+        platform::TrimBlanks(codePage.Decode(codePage.Encode(title)).substr(0, kTitleLength));
     if (text.empty()) continue;
     for (size_t i = 1; i < state.sections.size(); ++i) {
       if (text.find(state.sections[i].key) != std::u16string::npos) {

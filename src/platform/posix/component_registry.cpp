@@ -10,6 +10,7 @@
 
 #include "platform/common/file_replace.hpp"
 #include "platform/common/log.hpp"
+#include "platform/posix/library_extent.hpp"
 
 namespace korvane::platform {
 namespace fs = std::filesystem;
@@ -49,6 +50,7 @@ void* LoadLibraryOnce(const fs::path& library, std::string& error) {
   std::lock_guard lock(mutex);
   const auto hit = loaded.find(library);
   if (hit != loaded.end()) return hit->second;
+  if (!LoadableSegmentsInFile(library, error)) return nullptr;
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();
