@@ -1,7 +1,7 @@
-// How a template divides into sections, "<#key#>body", and a section's body
-// into its parts: the markup alone, with no document and no window. The
-// formatter builds its sections from it, and the template checker reads the
-// same division.
+// How a template divides into sections, "<#key#>body", a section's body
+// into its parts, and which section a window title chooses: the markup
+// alone, with no document and no desktop. The formatter builds its sections
+// from it, and the template checker and editor read the same division.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,15 @@ struct SectionKey {
   std::optional<bool> ansi;
 };
 SectionKey ReadSectionKey(std::u16string key);
+
+// The keyed section that the window in front chooses, given the titles of
+// that window and then of its first child, and so on: the first key (in
+// template order) that a title holds, trying the titles in order. Each title
+// is read as the formatter reads it, as ANSI text of at most 255 characters,
+// trimmed; an empty one is skipped. The index into `keys`; none when no key
+// matches, and the default section is used.
+std::optional<size_t> MatchSectionKey(const std::vector<std::u16string>& titles,
+                                      const std::vector<std::u16string>& keys);
 
 // A section's body divided at its first card mark and, before that, at its
 // first car mark. The views point into the body; a part whose mark is
