@@ -21,6 +21,11 @@ PreviewDocument Sample(std::u16string name, std::u16string_view message) {
 
 }  // namespace
 
+std::optional<PreviewDocument> DocumentReadLast(const DocumentRecord& document, std::int32_t kind) {
+  if (document.line1.empty()) return std::nullopt;
+  return PreviewDocument{u"Document read last", document, kind};
+}
+
 const std::vector<PreviewDocument>& SampleDocuments() {
   // The documents of the sample reader messages that come with the
   // program.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,10 @@ struct PreviewDocument {
   DocumentRecord document;
   std::int32_t kind = kKindNone;
 };
+
+// The document read last as the preview offers it; none before the first
+// read.
+std::optional<PreviewDocument> DocumentReadLast(const DocumentRecord& document, std::int32_t kind);
 
 // One sample of each kind of document, for templates written before a
 // document of that kind is on the desk.

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "platform/common/log.hpp"
+#include "qt/data_edit_dialog.hpp"
 #include "qt/dialogs.hpp"
 #include "qt/hotkey_edit.hpp"
 #include "qt/tray_icons.hpp"
@@ -446,8 +447,8 @@ std::optional<std::u16string> MainWindow::RunUnlockDialog() {
   return qt::RunUnlockDialog(this, desktop_);
 }
 
-// "Program Options", "File options" and "Edit Data" are dialogs of their
-// own, not built yet: until then they are cancelled at once.
+// "Program Options" and "File options" are dialogs of their own, not built
+// yet: until then they are cancelled at once.
 bool MainWindow::RunProgramOptions(ProgramOptions&) {
   platform::Log(platform::LogLevel::kInfo, "the Program Options dialog is not available yet");
   return false;
@@ -456,9 +457,9 @@ bool MainWindow::RunFileOptions(FileOptions&) {
   platform::Log(platform::LogLevel::kInfo, "the File options dialog is not available yet");
   return false;
 }
-std::optional<std::u16string> MainWindow::RunEditData(const std::u16string&) {
-  platform::Log(platform::LogLevel::kInfo, "the Edit Data dialog is not available yet");
-  return std::nullopt;
+std::optional<std::u16string> MainWindow::RunEditData(const std::u16string& text) {
+  if (!dataEditServices_) return std::nullopt;
+  return RunDataEditDialog(this, text, DataEditMode::kTemplate, dataEditServices_());
 }
 
 void MainWindow::ShowAbout(const std::u16string& version) {

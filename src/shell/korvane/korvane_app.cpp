@@ -9,6 +9,7 @@
 
 #include "delivery/serial_read.hpp"
 #include "desktop/desktop_status_display.hpp"
+#include "desktop/formatter_template_renderer.hpp"
 #include "desktop/korvane_dlg.hpp"
 #include "desktop/tab_hot_keys.hpp"
 #include "device/reader_link.hpp"
@@ -25,6 +26,7 @@
 #include "platform/common/serial_devices.hpp"
 #include "platform/common/session.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/top_level_windows.hpp"
 #include "qt/main_window.hpp"
 #include "qt/popup_notifier_windows.hpp"
 #include "qt/qt_desktop.hpp"
@@ -178,6 +180,16 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
       });
   window = &dialog;
   view.SetController(&dialog);
+  // "Edit Data" previews through the formatter between deliveries.
+  const std::unique_ptr<platform::TopLevelWindows> windowList = platform::OpenTopLevelWindows();
+  FormatterTemplateRenderer previewRenderer(dialog.Settings(),
+                                            [&reading](const std::function<void()>& render) {
+                                              return reading.TryBetweenDeliveries(render);
+                                            });
+  view.SetDataEditServices([&] {
+    const auto [document, kind] = reading.LastDocument();
+    return DataEditServices{*windowList, previewRenderer, DocumentReadLast(document, kind)};
+  });
   dialog.OnInitDialog();
   view.show();
   TellOfWayland(popups);
@@ -187,6 +199,7 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   // A reader-thread message box waits for nobody now, so the link can end.
   desktop.Close();
   view.SetController(nullptr);
+  view.SetDataEditServices(nullptr);
   return 0;
 }
 
