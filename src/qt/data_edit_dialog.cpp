@@ -54,6 +54,7 @@ DataEditDialog::DataEditDialog(QWidget* parent, const std::u16string& text, Data
   setObjectName(QStringLiteral("dataEditDialog"));
   setWindowTitle(QStringLiteral("Edit Data"));
   BuildControls();
+  resize(980, 760);
   logic_.m_text = text;
   logic_.m_mode = mode;
   logic_.OnInitDialog();
@@ -77,7 +78,11 @@ void DataEditDialog::BuildControls() {
                        {QStringLiteral("Line"), QStringLiteral("Column"), QStringLiteral("Text"),
                         QStringLiteral("Problem"), QStringLiteral("Suggestion")});
   findings_->header()->setStretchLastSection(true);
-  findings_->setMaximumHeight(130);
+  findings_->setColumnWidth(0, 45);
+  findings_->setColumnWidth(1, 60);
+  findings_->setColumnWidth(2, 130);
+  findings_->setColumnWidth(3, 230);
+  findings_->setMaximumHeight(140);
   grid->addWidget(findings_, 3, 0);
 
   // The lists, each with its "<<" button.
@@ -100,6 +105,7 @@ void DataEditDialog::BuildControls() {
   int row = 0;
   for (const auto& spec : lists) {
     QTreeWidget* list = MakeList(top, spec.listName, spec.columns);
+    list->setMinimumSize(300, 140);
     lists_[spec.list] = list;
     QPushButton* insert = MakeButton(top, QStringLiteral("<<"), spec.buttonName);
     insert->setMaximumWidth(40);
@@ -292,7 +298,9 @@ void DataEditDialog::ShowPreview(const TemplatePreview& preview) {
     previewSection_->setText(QStringLiteral("File name:"));
   } else {
     shownSection_ = preview.section;
-    const QString typed = QStringLiteral("Typed into \"%1\"").arg(ToQ(preview.title));
+    const QString typed = preview.title.empty()
+                              ? QStringLiteral("Typed into a window without a title")
+                              : QStringLiteral("Typed into \"%1\"").arg(ToQ(preview.title));
     if (preview.section.keyedSections == 0) {
       previewSection_->setText(typed + QStringLiteral(":"));
     } else if (preview.section.index == 0) {

@@ -6,15 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "desktop/fake_data_edit_view.hpp"
 #include "qt/line_breaks.hpp"
+#include "qt/main_window.hpp"
+#include "support/recording_desktop.hpp"
 
 namespace korvane::qt {
 namespace {
@@ -106,6 +111,8 @@ TEST_F(DataEditDialogWidgets, TypingUpdatesTheFindingsAndThePreview) {
   ASSERT_EQ(findings->topLevelItemCount(), 1);
   EXPECT_EQ(findings->topLevelItem(0)->text(2), QStringLiteral("{TABB}"));
   EXPECT_EQ(findings->topLevelItem(0)->text(4), QStringLiteral("{TAB}"));
+  ASSERT_TRUE(QDir().mkpath(KORVANE_TEST_ARTIFACTS));
+  EXPECT_TRUE(dialog->grab().save(QStringLiteral(KORVANE_TEST_ARTIFACTS "/edit-data-finding.png")));
   // Choosing a finding selects its text.
   findings->setCurrentItem(findings->topLevelItem(0));
   EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("{TABB}"));
@@ -137,6 +144,8 @@ TEST_F(DataEditDialogWidgets, TypingUpdatesTheFindingsAndThePreview) {
   QTest::keyClick(document, Qt::Key_Down);
   ASSERT_EQ(document->currentIndex(), 3);
   EXPECT_EQ(renderer_.calls.back().kind, kKindVehicle);
+
+  EXPECT_TRUE(dialog->grab().save(QStringLiteral(KORVANE_TEST_ARTIFACTS "/edit-data.png")));
 }
 
 TEST_F(DataEditDialogWidgets, CancelAndEscapeLeaveTheText) {
@@ -151,6 +160,36 @@ TEST_F(DataEditDialogWidgets, CancelAndEscapeLeaveTheText) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_EQ(dialog->Text(), u"before");
   }
+}
+
+class NoSerialDevices : public SerialDeviceList {
+ public:
+  std::vector<SerialDevice> Present() override { return {}; }
+};
+
+TEST_F(DataEditDialogWidgets, TheMainWindowOpensItWithTheTemplateAndTakesItsOk) {
+  test::RecordingDesktop desktop;
+  NoSerialDevices devices;
+  MainWindow window(desktop, devices);
+  // Without the program's services the dialog does not open.
+  EXPECT_EQ(window.RunEditData(u"kept"), std::nullopt);
+
+  window.SetDataEditServices([this] { return DataEditServices{windows_, renderer_, {}}; });
+  std::u16string opened;
+  // The dialog runs modally: it is worked from the event loop once it shows.
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<DataEditDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    driver.stop();
+    auto* edit = Find<QPlainTextEdit>(*dialog, "dataEditText");
+    opened = edit->toPlainText().toStdU16String();
+    edit->setPlainText(edit->toPlainText() + QStringLiteral("{ENTER}"));
+    Find<QPushButton>(*dialog, "ok")->click();
+  });
+  driver.start(10);
+  EXPECT_EQ(window.RunEditData(u"<FAM>\r\n<PIN>"), u"<FAM>\r\n<PIN>{ENTER}");
+  EXPECT_EQ(opened, u"<FAM>\n<PIN>");
 }
 
 TEST(LineBreaks, PositionsMapBetweenTheWidgetAndCrLfText) {
