@@ -26,18 +26,20 @@ class CollectingDesktop final : public platform::Desktop {
 class RenderingSurroundings {
  public:
   RenderingSurroundings(platform::ForegroundWindow& window, platform::Desktop& desktop)
-      : previousDesktop_(platform::SystemDesktop()) {
+      : previousWindow_(platform::SystemForegroundWindow()),
+        previousDesktop_(platform::SystemDesktop()) {
     platform::SetSystemForegroundWindow(&window);
     platform::SetSystemDesktop(&desktop);
   }
   ~RenderingSurroundings() {
     platform::SetSystemDesktop(previousDesktop_);
-    platform::SetSystemForegroundWindow(nullptr);
+    platform::SetSystemForegroundWindow(previousWindow_);
   }
   RenderingSurroundings(const RenderingSurroundings&) = delete;
   RenderingSurroundings& operator=(const RenderingSurroundings&) = delete;
 
  private:
+  platform::ForegroundWindow* previousWindow_;
   platform::Desktop* previousDesktop_;
 };
 
