@@ -2,7 +2,6 @@
 
 #include "formatter/formatter_desktop.hpp"
 #include "formatter/section_markup.hpp"
-#include "platform/common/ansi_code_page.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/text.hpp"
 
@@ -54,19 +53,10 @@ void ParseSections(std::u16string_view templateText, FormatterState& state) {
 void SelectSection(const std::vector<std::u16string>& titles, FormatterState& state) {
   state.sectionIndex = 0;
   if (state.sections.size() < 2) return;
-  const platform::AnsiCodePage& codePage = platform::AnsiCodePage::Default();
-  for (const std::u16string& title : titles) {
-    // Titles are read as ANSI text of at most kTitleLength characters.
-    const std::u16string text =
-        platform::TrimBlanks(codePage.Decode(codePage.Encode(title)).substr(0, kTitleLength));
-    if (text.empty()) continue;
-    for (size_t i = 1; i < state.sections.size(); ++i) {
-      if (text.find(state.sections[i].key) != std::u16string::npos) {
-        state.sectionIndex = i;
-        return;
-      }
-    }
-  }
+  std::vector<std::u16string> keys;
+  for (size_t i = 1; i < state.sections.size(); ++i)
+    keys.push_back(state.sections[i].key);
+  if (const auto match = MatchSectionKey(titles, keys)) state.sectionIndex = *match + 1;
 }
 
 void SelectSection(FormatterState& state) {

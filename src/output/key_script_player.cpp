@@ -163,6 +163,17 @@ std::vector<std::u16string> KeyTokenNames() {
   return names;
 }
 
+std::u16string KeyEventToken(std::uint16_t vk, bool extended, bool up) {
+  for (const auto& [name, modifier] : ModifierTokens()) {
+    if (modifier == vk) return (up ? u"{/" : u"{") + std::u16string(name) + u"}";
+  }
+  if (up) return {};
+  for (const auto& [token, press] : PressTokens()) {
+    if (press.vk == vk && press.extended == extended && token.starts_with(u'{')) return token;
+  }
+  return {};
+}
+
 std::int32_t ReadDigits(std::u16string_view text) {
   std::int64_t value = 0;
   for (char16_t c : platform::TrimBlanks(text)) {

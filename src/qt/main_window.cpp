@@ -19,6 +19,7 @@
 
 #include "platform/common/log.hpp"
 #include "platform/common/text.hpp"
+#include "qt/data_edit_dialog.hpp"
 #include "qt/dialogs.hpp"
 #include "qt/hotkey_edit.hpp"
 #include "qt/option_dialogs.hpp"
@@ -473,16 +474,19 @@ std::optional<std::u16string> MainWindow::RunUnlockDialog() {
 bool MainWindow::RunProgramOptions(ProgramOptions& options) {
   return RunProgramOptionsDialog(this, options);
 }
-// "Edit Format" stays disabled until the template editor has its
-// file-name mode.
+// "Edit Format" edits the file-name format in the template editor.
 bool MainWindow::RunFileOptions(FileOptions& options) {
-  return RunFileOptionsDialog(this, options, {});
+  FileOptionsDialog::EditFormat editFormat;
+  if (dataEditServices_) {
+    editFormat = [this](const std::u16string& text) {
+      return RunDataEditDialog(this, text, DataEditMode::kFileName, dataEditServices_());
+    };
+  }
+  return RunFileOptionsDialog(this, options, std::move(editFormat));
 }
-// "Edit Data" is a dialog of its own, not built yet: until then it is
-// cancelled at once.
-std::optional<std::u16string> MainWindow::RunEditData(const std::u16string&) {
-  platform::Log(platform::LogLevel::kInfo, "the Edit Data dialog is not available yet");
-  return std::nullopt;
+std::optional<std::u16string> MainWindow::RunEditData(const std::u16string& text) {
+  if (!dataEditServices_) return std::nullopt;
+  return RunDataEditDialog(this, text, DataEditMode::kTemplate, dataEditServices_());
 }
 
 void MainWindow::ShowAbout(const std::u16string& version) {

@@ -9,6 +9,7 @@
 
 #include "delivery/serial_read.hpp"
 #include "desktop/desktop_status_display.hpp"
+#include "desktop/formatter_template_renderer.hpp"
 #include "desktop/korvane_dlg.hpp"
 #include "desktop/tab_hot_keys.hpp"
 #include "device/reader_link.hpp"
@@ -27,6 +28,7 @@
 #include "platform/common/session.hpp"
 #include "platform/common/system_message.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/top_level_windows.hpp"
 #include "qt/main_window.hpp"
 #include "qt/popup_notifier_windows.hpp"
 #include "qt/qt_clipboard.hpp"
@@ -188,6 +190,16 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
       });
   window = &dialog;
   view.SetController(&dialog);
+  // "Edit Data" previews through the formatter between deliveries.
+  const std::unique_ptr<platform::TopLevelWindows> windowList = platform::OpenTopLevelWindows();
+  FormatterTemplateRenderer previewRenderer(dialog.Settings(),
+                                            [&reading](const std::function<void()>& render) {
+                                              return reading.TryBetweenDeliveries(render);
+                                            });
+  view.SetDataEditServices([&] {
+    const auto [document, kind] = reading.LastDocument();
+    return DataEditServices{*windowList, previewRenderer, DocumentReadLast(document, kind)};
+  });
   dialog.OnInitDialog();
   view.show();
   TellOfWayland(popups);
@@ -201,6 +213,7 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   platform::SetSystemForegroundWindow(nullptr);
   platform::SetSystemDesktop(nullptr);
   view.SetController(nullptr);
+  view.SetDataEditServices(nullptr);
   return 0;
 }
 
