@@ -126,6 +126,8 @@ void EnterProgramFolder(const std::filesystem::path& workdir) {
   if (code) {
     platform::Log(platform::LogLevel::kError,
                   "cannot enter the program folder " + folder.string() + ": " + code.message());
+  } else {
+    platform::Log(platform::LogLevel::kInfo, "the program folder: " + folder.string());
   }
 }
 
