@@ -1,8 +1,6 @@
 #include "shell/user_program_folder.hpp"
 
-#include <algorithm>
 #include <array>
-#include <vector>
 
 #include "output/formatter_binding.hpp"
 #include "platform/common/component_registry.hpp"
