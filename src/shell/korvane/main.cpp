@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                  "the user's own, korvane/ in $XDG_DATA_HOME, made on the first start (a "
                  "build's program runs in the current directory)")
       ->type_name("DIR")
-      ->check(CLI::ExistingDirectory);
+      ->check(CLI::ExistingDirectory.description(""));
   app.add_option("--sysfs", options.sysfsRoot,
                  "the sysfs root the USB presence poll reads (for tests and demonstrations)")
       ->type_name("DIR")
