@@ -244,9 +244,12 @@ HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void*
 fs::path ModulePath(const void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  // The path the library was loaded by, with its symbolic links kept: a
+  // folder that links to an installed library (a user's program folder) is
+  // that library's own folder for whoever loaded it through the link.
   std::error_code error;
-  const fs::path path = fs::canonical(info.dli_fname, error);
-  return error ? fs::path(info.dli_fname) : path;
+  const fs::path path = fs::absolute(info.dli_fname, error);
+  return error ? fs::path(info.dli_fname) : path.lexically_normal();
 }
 
 fs::path ModuleFolder(const void* address) {

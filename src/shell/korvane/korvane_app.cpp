@@ -23,6 +23,7 @@
 #include "platform/common/log.hpp"
 #include "platform/common/log_file.hpp"
 #include "platform/common/named_mutex.hpp"
+#include "platform/common/program_folders.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/serial_devices.hpp"
 #include "platform/common/session.hpp"
@@ -33,6 +34,7 @@
 #include "qt/popup_notifier_windows.hpp"
 #include "qt/qt_clipboard.hpp"
 #include "qt/qt_desktop.hpp"
+#include "shell/user_program_folder.hpp"
 
 namespace korvane {
 namespace {
@@ -102,6 +104,38 @@ void TellOfWayland(desktop::PopupNotifiers& popups) {
   popups.ShowPopup(desktop::PopupKind::kWarning, kNotice, 500, 8000, 500);
 }
 
+// Makes the program folder the working directory: the one asked for, the
+// user's own for an installed program (made ready first), or the current
+// directory for a build's program, which is started in its program folder.
+void EnterProgramFolder(const std::filesystem::path& workdir) {
+  std::filesystem::path folder = workdir;
+  const std::filesystem::path programFolder = platform::OwnProgramFolder();
+  if (folder.empty() && !IsBuildFolder(programFolder)) {
+    const auto own = UserProgramFolder();
+    std::string error;
+    if (!own) {
+      error = "neither $XDG_DATA_HOME nor $HOME is set: no program folder of the user's";
+    } else if (PrepareProgramFolder(*own, InstallationOf(programFolder), error)) {
+      folder = *own;
+    } else if (std::error_code code; std::filesystem::is_directory(*own, code)) {
+      folder = *own;
+    }
+    if (!error.empty()) {
+      platform::Log(platform::LogLevel::kError, error);
+      std::cerr << "korvane: " << error << '\n';
+    }
+  }
+  if (folder.empty()) return;
+  std::error_code code;
+  std::filesystem::current_path(folder, code);
+  if (code) {
+    platform::Log(platform::LogLevel::kError,
+                  "cannot enter the program folder " + folder.string() + ": " + code.message());
+  } else {
+    platform::Log(platform::LogLevel::kInfo, "the program folder: " + folder.string());
+  }
+}
+
 std::filesystem::path CurrentDirectory() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);
@@ -138,6 +172,7 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
                         platform::MessageIcon::kWarning);
     return 0;
   }
+  EnterProgramFolder(options_.workdir);
 
   std::string error;
   std::unique_ptr<platform::KeyboardSink> keyboard = platform::OpenKeyboard(error);
