@@ -15,16 +15,7 @@ fi
 seconds=${1:-60}
 source "$root/tests/shell/known_reader.sh"
 bin=$root/build/bin
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state KORVANE_REGISTRY=$work/registry
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$root/tests/shell/scratch_session.sh"
 
 tree() { xwininfo -root -tree 2>/dev/null || true; }
 tray_icon_in() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "qt/dialogs.hpp"
+#include "qt/status_pane.hpp"
 #include "qt/tray_icons.hpp"
 
 namespace korvane::qt {
@@ -33,19 +34,8 @@ CompactWindow::CompactWindow(CompactWindowOwner& owner, platform::Desktop& deskt
   button("Unlock", "compactUnlock", &CModeless::OnUnlock);
   button("Minimize", "compactMinimize", &CModeless::OnMinimize);
 
-  // The status bar: one pane, 160 pixels short of the window's width.
-  auto* statusRow = new QHBoxLayout();
-  statusRow->setContentsMargins(0, 0, 160, 0);
-  status_ = new QLabel(this);
-  status_->setObjectName(QStringLiteral("compactStatusPane"));
-  status_->setAutoFillBackground(true);
-  QPalette palette = status_->palette();
-  palette.setColor(QPalette::Window, QColor(180, 180, 180));
-  status_->setPalette(palette);
-  status_->setContentsMargins(4, 2, 4, 2);
+  status_ = AddStatusPane(layout, this, QStringLiteral("compactStatusPane"));
   status_->setMinimumWidth(200);
-  statusRow->addWidget(status_, 1);
-  layout->addLayout(statusRow);
 
   logic_.OnInitDialog();
 }

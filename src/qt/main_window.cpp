@@ -22,7 +22,9 @@
 #include "qt/data_edit_dialog.hpp"
 #include "qt/dialogs.hpp"
 #include "qt/hotkey_edit.hpp"
+#include "qt/line_breaks.hpp"
 #include "qt/option_dialogs.hpp"
+#include "qt/status_pane.hpp"
 #include "qt/tray_icons.hpp"
 
 namespace korvane::qt {
@@ -37,17 +39,6 @@ std::u16string FromQ(const QString& text) {
 
 // The data edit keeps a template's CR LF line breaks; the widget itself
 // holds LF only.
-QString DataToWidget(const std::u16string& text) {
-  QString shown = ToQ(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return shown;
-}
-std::u16string DataFromWidget(const QString& text) {
-  QString data = text;
-  data.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return FromQ(data);
-}
-
 constexpr int kDataLimit = 10485760;
 
 }  // namespace
@@ -242,18 +233,8 @@ void MainWindow::BuildControls() {
   connect(lock_, &QPushButton::clicked, this, [this] { Forward(&CKorvaneDlg::OnLockButton); });
   connect(minimize, &QPushButton::clicked, this, [this] { Forward(&CKorvaneDlg::OnMinimize); });
 
-  // The status bar: one pane, 160 pixels short of the window's width.
-  auto* statusRow = new QHBoxLayout();
-  statusRow->setContentsMargins(0, 0, 160, 0);
-  status_ = new QLabel(QStringLiteral("Status: Ready"), this);
-  status_->setObjectName(QStringLiteral("statusPane"));
-  status_->setAutoFillBackground(true);
-  QPalette palette = status_->palette();
-  palette.setColor(QPalette::Window, QColor(180, 180, 180));
-  status_->setPalette(palette);
-  status_->setContentsMargins(4, 2, 4, 2);
-  statusRow->addWidget(status_, 1);
-  layout->addLayout(statusRow);
+  status_ = AddStatusPane(layout, this, QStringLiteral("statusPane"));
+  status_->setText(QStringLiteral("Status: Ready"));
 }
 
 void MainWindow::BuildTray() {
@@ -328,10 +309,10 @@ int MainWindow::SelectedTabItem() const {
 }
 
 void MainWindow::SetDataText(const std::u16string& text) {
-  data_->setPlainText(DataToWidget(text));
+  data_->setPlainText(TextToWidget(text));
 }
 std::u16string MainWindow::DataText() const {
-  return DataFromWidget(data_->toPlainText());
+  return TextFromWidget(data_->toPlainText());
 }
 void MainWindow::SetNewName(const std::u16string& name) {
   newName_->setText(ToQ(name));

@@ -19,16 +19,7 @@ mkdir -p "$5"
 artefacts=$(realpath "$5")
 rm -f "$artefacts"/tray-*.png
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state KORVANE_REGISTRY=$work/registry
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/scratch_session.sh"
 log=$XDG_STATE_HOME/korvane/korvane.log
 
 fail() {
