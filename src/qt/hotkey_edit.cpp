@@ -41,7 +41,8 @@ void HotkeyEdit::keyPressEvent(QKeyEvent* event) {
   if (held & Qt::AltModifier) modifiers |= Hotkey::kAlt;
   // The key as the settings store it: its virtual-key code, and the
   // extended mark of the navigation block's keys.
-  const platform::ControlKey pressed = platform::ControlKeyOfNativeKey(event->nativeVirtualKey());
+  const platform::ControlKey pressed =
+      platform::ControlKeyOfNativeKey(event->nativeVirtualKey(), event->nativeScanCode());
   std::uint16_t vk = pressed.vk;
   if ((key == Qt::Key_Backspace || key == Qt::Key_Delete) && modifiers == 0) {
     vk = 0;

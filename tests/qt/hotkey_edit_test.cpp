@@ -12,6 +12,8 @@
 #include <X11/keysym.h>
 // clang-format on
 
+#include "qt/x11_keycode.hpp"
+
 namespace korvane::qt {
 namespace {
 
@@ -72,6 +74,20 @@ TEST(HotkeyEdit, AModifierAloneChangesNothingAndBackspaceClears) {
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(edit.GetHotkey().vk, 0);
   EXPECT_EQ(edit.text(), QStringLiteral("None"));
+}
+
+// With the Bulgarian layout on, Ctrl + the F key reports Cyrillic_ef: the
+// control takes the key at that place, F, as Windows does.
+TEST(HotkeyEdit, ALetterOfAnotherAlphabetIsTheKeyAtItsPlace) {
+  const unsigned fKey = KeycodeOfKeysym(XK_f);
+  if (fKey == 0) GTEST_SKIP() << "no X display with an F key to read the keyboard mapping from";
+
+  HotkeyEdit edit;
+  QKeyEvent press(QEvent::KeyPress, 0x424, Qt::ControlModifier, fKey, XK_Cyrillic_ef, 0);
+  QApplication::sendEvent(&edit, &press);
+  EXPECT_EQ(edit.GetHotkey().vk, 'F');
+  EXPECT_EQ(edit.GetHotkey().modifiers, 2);
+  EXPECT_EQ(edit.text(), QStringLiteral("Ctrl + F"));
 }
 
 // Settings.dat written elsewhere names keys this keyboard may lack: the

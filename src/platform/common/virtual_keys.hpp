@@ -20,7 +20,10 @@ struct ControlKey {
 std::u16string VirtualKeyName(std::uint16_t vk, bool extended);
 
 // The key that the desktop's toolkit reports by its native code (an X
-// keysym on X11), as a hot key control reports it.
-ControlKey ControlKeyOfNativeKey(std::uint32_t nativeKey);
+// keysym on X11) and scan code (an X keycode), as a hot key control reports
+// it. A key whose symbol names no virtual key (a Cyrillic letter while the
+// Bulgarian layout is on) is the key at the same place of another layout,
+// as Windows numbers letter keys whatever the layout.
+ControlKey ControlKeyOfNativeKey(std::uint32_t nativeKey, std::uint32_t scanCode);
 
 }  // namespace korvane::platform

@@ -1,10 +1,15 @@
 #include "platform/x11/virtual_key_symbols.hpp"
 
 #include <X11/XF86keysym.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <array>
+#include <string>
 #include <vector>
+
+#include "platform/common/log.hpp"
+#include "platform/x11/x11_util.hpp"
 
 namespace korvane::platform {
 namespace {
@@ -167,6 +172,27 @@ ControlKey ControlKeyOfKeysym(KeySym keysym) {
     return {symbol.vk, symbol.extended};
   }
   return {};
+}
+
+ControlKey ControlKeyOfKeycode(unsigned keycode) {
+  std::string error;
+  const DisplayPtr display = OpenDisplay(error);
+  if (!display) {
+    Log(LogLevel::kWarning, "cannot read the keyboard mapping: " + error);
+    return {};
+  }
+  int minCode = 0, maxCode = 0;
+  XDisplayKeycodes(display.get(), &minCode, &maxCode);
+  if (keycode < static_cast<unsigned>(minCode) || keycode > static_cast<unsigned>(maxCode))
+    return {};
+  int perCode = 0;
+  KeySym* keysyms = XGetKeyboardMapping(display.get(), static_cast<KeyCode>(keycode), 1, &perCode);
+  if (keysyms == nullptr) return {};
+  ControlKey key;
+  for (int i = 0; i < perCode && key.vk == 0; ++i)
+    key = ControlKeyOfKeysym(keysyms[i]);
+  XFree(keysyms);
+  return key;
 }
 
 }  // namespace korvane::platform

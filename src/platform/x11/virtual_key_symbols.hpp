@@ -23,4 +23,9 @@ std::vector<KeySym> KeysymsOfVirtualKey(std::uint16_t vk);
 // extended; vk 0 for modifiers and keys without a code.
 ControlKey ControlKeyOfKeysym(KeySym keysym);
 
+// The virtual key of the first symbol with one that the key of `keycode`
+// carries in any of the display's layouts; vk 0 when none has one or there
+// is no display.
+ControlKey ControlKeyOfKeycode(unsigned keycode);
+
 }  // namespace korvane::platform

@@ -40,9 +40,11 @@ std::unique_ptr<HotKeys> OpenHotKeys(HotKeys::PressedHandler onPressed, std::str
   return OpenX11HotKeys(std::move(onPressed), error);
 }
 
-// Toolkits on X11 report keys by their keysyms.
-ControlKey ControlKeyOfNativeKey(std::uint32_t nativeKey) {
-  return ControlKeyOfKeysym(nativeKey);
+// Toolkits on X11 report keys by their keysyms and keycodes.
+ControlKey ControlKeyOfNativeKey(std::uint32_t nativeKey, std::uint32_t scanCode) {
+  const ControlKey key = ControlKeyOfKeysym(nativeKey);
+  if (key.vk != 0 || scanCode == 0) return key;
+  return ControlKeyOfKeycode(scanCode);
 }
 
 ToneOutputOptions ToneOutputOptionsFromEnvironment() {
