@@ -1,0 +1,76 @@
+// A program folder's two files as the program reads them at start:
+// "Settings.dat" and "CurrentInd.ini", in whatever encoding and state they
+// are found. Whatever was read must survive being written and read again.
+//
+// Input: one byte choosing the file (even: Settings.dat, odd:
+// CurrentInd.ini), then the file's bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/index_file.hpp"
+#include "config/settings_file.hpp"
+#include "fuzz_input.hpp"
+
+namespace {
+
+using namespace korvane;
+
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    std::string name = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) std::abort();
+    return std::filesystem::path(name);
+  }();
+  return folder;
+}
+
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::abort();
+}
+
+void FuzzSettings(std::string_view bytes) {
+  const std::filesystem::path path = Folder() / kSettingsFileName;
+  WriteFile(path, bytes);
+  SaveSettings file;
+  file.SetPath(path);
+  LoadReport report;
+  file.Read(&report);
+  if (!report.found) std::abort();
+  // The text the writer makes of a record reads back as that record, with
+  // nothing ignored.
+  const tSettings settings = file.GetSettings();
+  std::vector<std::string> ignored;
+  const tSettings again = ParseSettingsText(SettingsText(settings), &ignored);
+  if (!(again == settings) || !ignored.empty()) std::abort();
+}
+
+void FuzzIndices(std::string_view bytes) {
+  WriteFile(Folder() / kIndexFileName, bytes);
+  LoadReport report;
+  const FileIndices indices = ReadIndexFile(Folder(), &report);
+  if (!report.found) std::abort();
+  if (!WriteIndexFile(Folder(), indices)) std::abort();
+  LoadReport again;
+  if (!(ReadIndexFile(Folder(), &again) == indices) || !again.ignored.empty()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string_view bytes = fuzz::Bytes(data + 1, size - 1);
+  if (data[0] % 2 == 0) {
+    FuzzSettings(bytes);
+  } else {
+    FuzzIndices(bytes);
+  }
+  return 0;
+}
