@@ -5,8 +5,6 @@
 // Input: NUL-separated fields: the bytes of Options.ini, the title of the
 // window in front, three zone lines, the region and the address (all in
 // the ANSI code page, as the component receives them).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,9 +42,7 @@ struct Setup {
 Setup& TheSetup() {
   static Setup setup = [] {
     Setup made;
-    std::string name = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) std::abort();
-    made.folder = name;
+    made.folder = fuzz::ScratchFolder();
     FormatterState state;
     ReadCodeTable(KORVANE_CODES_TXT, state);
     if (state.codes.size() < 2) std::abort();

@@ -2,8 +2,12 @@
 // bytes as the program reads them, and a desktop that shows nothing.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +40,22 @@ inline std::vector<std::string_view> SplitFields(std::string_view input, size_t 
 // formatter's files are read.
 inline std::u16string Ansi(std::string_view bytes) {
   return platform::AnsiCodePage::Default().Decode(bytes);
+}
+
+// A folder of the process's own for the files a target writes: in memory
+// where the system has a memory file system, as rewriting a file on a disk
+// waits for the disk, and a fuzzer rewrites its files thousands of times.
+inline const std::filesystem::path& ScratchFolder() {
+  static const std::filesystem::path folder = [] {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string name = (base / "korvane-fuzz-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) std::abort();
+    return std::filesystem::path(name);
+  }();
+  return folder;
 }
 
 // Message boxes go nowhere: a fuzzer must not flood stderr.

@@ -4,8 +4,6 @@
 //
 // Input: one byte choosing the file (even: Settings.dat, odd:
 // CurrentInd.ini), then the file's bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,15 +19,6 @@ namespace {
 
 using namespace korvane;
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string name = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) std::abort();
-    return std::filesystem::path(name);
-  }();
-  return folder;
-}
-
 void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -37,7 +26,7 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 void FuzzSettings(std::string_view bytes) {
-  const std::filesystem::path path = Folder() / kSettingsFileName;
+  const std::filesystem::path path = fuzz::ScratchFolder() / kSettingsFileName;
   WriteFile(path, bytes);
   SaveSettings file;
   file.SetPath(path);
@@ -53,13 +42,14 @@ void FuzzSettings(std::string_view bytes) {
 }
 
 void FuzzIndices(std::string_view bytes) {
-  WriteFile(Folder() / kIndexFileName, bytes);
+  WriteFile(fuzz::ScratchFolder() / kIndexFileName, bytes);
   LoadReport report;
-  const FileIndices indices = ReadIndexFile(Folder(), &report);
+  const FileIndices indices = ReadIndexFile(fuzz::ScratchFolder(), &report);
   if (!report.found) std::abort();
-  if (!WriteIndexFile(Folder(), indices)) std::abort();
+  if (!WriteIndexFile(fuzz::ScratchFolder(), indices)) std::abort();
   LoadReport again;
-  if (!(ReadIndexFile(Folder(), &again) == indices) || !again.ignored.empty()) std::abort();
+  if (!(ReadIndexFile(fuzz::ScratchFolder(), &again) == indices) || !again.ignored.empty())
+    std::abort();
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 //
 // Input: one byte for the buffer size, one choosing the reader (0: detect
 // from the mark, 1 ANSI, 2 UTF-8, 3 UTF-16 LE, 4 UTF-16 BE), then the bytes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,15 +23,6 @@
 namespace {
 
 using namespace korvane;
-
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string name = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
-    if (mkdtemp(name.data()) == nullptr) std::abort();
-    return std::filesystem::path(name);
-  }();
-  return folder;
-}
 
 struct Reading {
   std::vector<std::u16string> lines;
@@ -121,7 +110,7 @@ void CheckRoundTrip(const std::vector<std::u16string>& lines) {
     if (line.find_first_of(u"\r\n") != std::u16string::npos) return;
     utf8 = utf8 && IsValidUtf16(line);
   }
-  const std::filesystem::path path = Folder() / "round-trip.txt";
+  const std::filesystem::path path = fuzz::ScratchFolder() / "round-trip.txt";
   for (const TextFileEncoding encoding : {TF_UTF16LE, TF_UTF16BE, TF_UTF8}) {
     if (encoding == TF_UTF8 && !utf8) continue;
     {
@@ -153,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   Reading small;
   Reading large;
   if (kind == 0) {
-    const std::filesystem::path path = Folder() / "input.txt";
+    const std::filesystem::path path = fuzz::ScratchFolder() / "input.txt";
     {
       std::ofstream out(path, std::ios::binary | std::ios::trunc);
       out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
