@@ -34,11 +34,18 @@ void FuzzSettings(std::string_view bytes) {
   file.Read(&report);
   if (!report.found) std::abort();
   // The text the writer makes of a record reads back as that record, with
-  // nothing ignored.
-  const tSettings settings = file.GetSettings();
+  // nothing ignored; only the name of a hot key without a key becomes
+  // "None" on the way, as the writer saves it.
+  tSettings expected = file.GetSettings();
+  expected.scanhotkey.TextForSaving();
+  for (int i = 0; i < expected.tablist.Count(); ++i) {
+    Tab tab = expected.tablist.Get(i);
+    tab.hotkey.TextForSaving();
+    expected.tablist.Set(i, tab);
+  }
   std::vector<std::string> ignored;
-  const tSettings again = ParseSettingsText(SettingsText(settings), &ignored);
-  if (!(again == settings) || !ignored.empty()) std::abort();
+  const tSettings again = ParseSettingsText(SettingsText(file.GetSettings()), &ignored);
+  if (!(again == expected) || !ignored.empty()) std::abort();
 }
 
 void FuzzIndices(std::string_view bytes) {
