@@ -36,7 +36,8 @@ for target in "${targets[@]}"; do
     grep -m 20 -E 'ERROR|SUMMARY|==[0-9]+==|runtime error' "$log" >&2 || true
   fi
   # The last status line: "#N DONE cov: C ft: F corp: N/S ... exec/s: E".
-  summary=$(grep -E '^#[0-9]+ +(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -n 1 || true)
+  summary=$(grep -E '^#[0-9]+[[:space:]]+(DONE|pulse|NEW|REDUCE|INITED)' "$log" | tail -n 1 |
+    sed -E 's/[[:space:]]+/ /g; s/ lim: [0-9]+//; s/ rss:.*//' || true)
   printf '%s: %s s, %s, corpus %s files\n' "$target" "$seconds" "${summary:-no status}" \
     "$(find "$corpus" -type f | wc -l)"
 done
