@@ -45,16 +45,23 @@ inline std::u16string Ansi(std::string_view bytes) {
 // A folder of the process's own for the files a target writes: in memory
 // where the system has a memory file system, as rewriting a file on a disk
 // waits for the disk, and a fuzzer rewrites its files thousands of times.
+// Removed when the process exits.
 inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
+  // Never destroyed: the exit handler below still needs it.
+  static const std::filesystem::path& folder = *new std::filesystem::path([] {
     std::error_code error;
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
                                            ? std::filesystem::path("/dev/shm")
                                            : std::filesystem::temp_directory_path();
     std::string name = (base / "korvane-fuzz-XXXXXX").string();
     if (mkdtemp(name.data()) == nullptr) std::abort();
+    // Gone when the run ends normally; a crash leaves it for a look.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchFolder(), ignored);
+    });
     return std::filesystem::path(name);
-  }();
+  }());
   return folder;
 }
 
