@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libx11-dev libxtst-dev libxkbcommon-dev libusb-1.0-0-dev
   xvfb openbox x11-xkb-utils x11-utils groff-base trayer
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

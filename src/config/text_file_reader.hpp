@@ -2,6 +2,7 @@
 // an empty file: every read is the end.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -12,7 +13,11 @@ namespace korvane {
 // Buffered bytes of an open file.
 class ByteSource {
  public:
-  ByteSource(std::FILE* file, size_t bufferSize) : file_(file), buffer_(bufferSize) {}
+  // A buffer takes at least one byte: an empty one would read every file
+  // as empty (TextFile rounds a UTF-16 reader's buffer down to whole units,
+  // which makes 1 byte 0).
+  ByteSource(std::FILE* file, size_t bufferSize)
+      : file_(file), buffer_(std::max<size_t>(bufferSize, 1)) {}
   // 0 with a byte, -1 at the end, -2 on a read error.
   int Next(std::uint8_t& byte);
   int Peek(std::uint8_t& byte);

@@ -79,7 +79,7 @@ TEST(TextFileReading, BufferBoundariesDoNotChangeLines) {
     // Written with bare LFs becoming CR LF, so write the CRs ourselves.
     ASSERT_EQ(file.WriteString(u"one\r\ntwo\nthree\rx\nfour"), kTextFileOk);
     ASSERT_EQ(file.Close(), kTextFileOk);
-    for (size_t bufferSize : {2, 3, 4, 5, 6, 7, 8, 4096}) {
+    for (size_t bufferSize : {1, 2, 3, 4, 5, 6, 7, 8, 4096}) {
       EXPECT_EQ(ReadLines(dir / "f.txt", bufferSize), expected) << encoding << " " << bufferSize;
     }
   }
