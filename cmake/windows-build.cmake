@@ -19,3 +19,4 @@ target_include_directories(CLI11::CLI11 SYSTEM INTERFACE ${staged})
 # gmtime_r and localtime_r as on POSIX.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00
                         _POSIX_THREAD_SAFE_FUNCTIONS)
+

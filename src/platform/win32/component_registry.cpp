@@ -37,8 +37,8 @@ void EnterApartment() {
 std::optional<std::wstring> ReadDefaultValue(const std::wstring& subKey) {
   wchar_t value[MAX_PATH * 2] = {};
   DWORD size = sizeof value - sizeof(wchar_t);
-  if (RegGetValueW(HKEY_CLASSES_ROOT, subKey.c_str(), nullptr, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ,
-                   nullptr, value, &size) != ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CLASSES_ROOT, subKey.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value,
+                   &size) != ERROR_SUCCESS)
     return std::nullopt;
   return std::wstring(value);
 }
@@ -47,16 +47,29 @@ std::wstring ClassKey(const GUID& clsid) {
   return L"CLSID\\" + WideFromUtf8(ToString(clsid));
 }
 
-bool SetValue(const std::wstring& subKey, const wchar_t* name, const std::wstring& value) {
+bool SetValue(HKEY root, const std::wstring& subKey, const wchar_t* name,
+              const std::wstring& value) {
   const std::wstring key = std::wstring(kUserClasses) + L"\\" + subKey;
-  return RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), name, REG_SZ, value.c_str(),
+  return RegSetKeyValueW(root, key.c_str(), name, REG_SZ, value.c_str(),
                          static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-void DeleteTree(const std::wstring& subKey) {
+void DeleteTree(HKEY root, const std::wstring& subKey) {
   const std::wstring key = std::wstring(kUserClasses) + L"\\" + subKey;
-  RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
-  RegDeleteKeyW(HKEY_CURRENT_USER, key.c_str());
+  RegDeleteTreeW(root, key.c_str());
+  RegDeleteKeyW(root, key.c_str());
+}
+
+bool WriteClass(HKEY root, const GUID& clsid, const std::wstring& prog,
+                const std::wstring& library) {
+  const std::wstring id = WideFromUtf8(ToString(clsid));
+  const std::wstring server = ClassKey(clsid) + L"\\InprocServer32";
+  return SetValue(root, prog + L"\\CLSID", nullptr, id) &&
+         SetValue(root, ClassKey(clsid), nullptr, prog) &&
+         SetValue(root, ClassKey(clsid) + L"\\ProgID", nullptr, prog) &&
+         SetValue(root, server, nullptr, library) &&
+         // Created in the caller's apartment, whichever it is.
+         SetValue(root, server, L"ThreadingModel", L"Both");
 }
 
 }  // namespace
@@ -74,20 +87,28 @@ std::optional<fs::path> LibraryOfClass(const GUID& clsid) {
 }
 
 HRESULT RegisterClass(const GUID& clsid, const std::string& progId, const fs::path& library) {
-  const std::wstring id = WideFromUtf8(ToString(clsid));
   const std::wstring prog = WideFromUtf8(progId);
-  const bool written =
-      SetValue(prog + L"\\CLSID", nullptr, id) && SetValue(ClassKey(clsid), nullptr, prog) &&
-      SetValue(ClassKey(clsid) + L"\\ProgID", nullptr, prog) &&
-      SetValue(ClassKey(clsid) + L"\\InprocServer32", nullptr, library.wstring()) &&
-      // Created in the caller's apartment, whichever it is.
-      SetValue(ClassKey(clsid) + L"\\InprocServer32", L"ThreadingModel", L"Both");
-  return written ? S_OK : SELFREG_E_CLASS;
+  if (!WriteClass(HKEY_CURRENT_USER, clsid, prog, library.wstring())) return SELFREG_E_CLASS;
+  // Windows merges the user's classes into the classes lookups read.
+  if (LibraryOfClass(clsid) == library) return S_OK;
+  // A system whose class lookups never see the user's classes (Wine) gets
+  // the machine's entry too, or nothing could create the class.
+  Log(LogLevel::kInfo, "the system does not look up the user's classes; " + progId +
+                           " is registered for the machine as well");
+  return WriteClass(HKEY_LOCAL_MACHINE, clsid, prog, library.wstring()) ? S_OK : SELFREG_E_CLASS;
 }
 
 HRESULT UnregisterClass(const GUID& clsid, const std::string& progId) {
-  DeleteTree(WideFromUtf8(progId));
-  DeleteTree(ClassKey(clsid));
+  const std::wstring prog = WideFromUtf8(progId);
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+    // Only our own class's entries go from the machine's classes.
+    if (root == HKEY_LOCAL_MACHINE) {
+      const auto registered = ClassIdFromProgId(progId);
+      if (!registered || *registered != clsid) break;
+    }
+    DeleteTree(root, prog);
+    DeleteTree(root, ClassKey(clsid));
+  }
   return S_OK;
 }
 

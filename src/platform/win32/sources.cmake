@@ -3,6 +3,7 @@ target_sources(platform PRIVATE
   win32/win32_text.cpp
   win32/errno_text.cpp
   win32/file_stream.cpp
+  win32/standard_streams.cpp
   win32/code_page_table.cpp
   win32/thread_name.cpp
   win32/log_file_path.cpp
