@@ -8,6 +8,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libx11-dev libxtst-dev libxkbcommon-dev libusb-1.0-0-dev
   xvfb openbox x11-xkb-utils x11-utils groff-base trayer
+  # The Windows build (tools/test.sh windows): mingw-w64 with POSIX threads,
+  # GoogleTest's sources, and Wine to run the programs and tests.
+  g++-mingw-w64-x86-64-posix googletest wine wine64 python3
 )
 
 missing=()
