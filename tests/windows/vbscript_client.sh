@@ -5,21 +5,7 @@
 # Options.ini (the one the Linux render wrote) and the same zone lines.
 # Usage: vbscript_client.sh LINUX-BIN WINDOWS-BIN SOURCE-DIR
 # Skips (77) without the Linux build. WINEPREFIX names the Wine prefix.
-set -euo pipefail
-linux=$1 windows=$2 source=$3
-if [[ ! -x $linux/korvane-cli || ! -f $linux/libtavlin.so || ! -x $linux/korvane-regsvr ]]; then
-  echo "no Linux build in $linux: nothing to compare with" >&2
-  exit 77
-fi
-export WINEDEBUG=-all DISPLAY=
-work=$(mktemp -d)
-trap 'wine regsvr32 /u /s "$(winepath -w "$work/win/tavlin.dll")" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
-mkdir -p "$work/linux" "$work/win" "$work/registry"
-cp "$linux/libtavlin.so" "$linux/codes.txt" "$work/linux/"
-cp "$windows/tavlin.dll" "$windows/codes.txt" "$work/win/"
-export KORVANE_REGISTRY=$work/registry
-"$linux/korvane-regsvr" "$work/linux/libtavlin.so" >/dev/null
-wine regsvr32 /s "$(winepath -w "$work/win/tavlin.dll")"
+source "$(dirname "$0")/two_formatters.sh"
 
 # A field of a JSON object on stdin, as UTF-8 bytes; a list one item a line.
 json_field() {
