@@ -134,7 +134,7 @@ void InProcess(benchmark::State& state, std::int32_t savefile) {
   const MessageHandler handler = [&pipeline](std::u16string_view message) {
     pipeline.reading.ProcessMessage(message);
   };
-  std::u16string message;
+  MessageBuffer message;
   for (auto _ : state) {
     const auto start = Clock::now();
     FrameChunk(kFrame, message, handler);

@@ -9,7 +9,9 @@
 # the statuses shown and the files written.
 set -euo pipefail
 bin=$(cd "$(dirname "$0")" && pwd)
-samples=@KORVANE_SOURCE_DIR@/samples
+# korvane and korvane-regsvr; the sample documents and program folder.
+programs=@KORVANE_DEMO_PROGRAMS@
+samples=@KORVANE_DEMO_SAMPLES@
 
 # A display that answers, else a virtual one (Xvfb, openbox).
 if ! { [[ -n ${DISPLAY:-} ]] && xprop -root >/dev/null 2>&1; }; then
@@ -47,7 +49,7 @@ wait_for() {
 program=$work/program
 cp -r "$samples/program-folder" "$program"
 cp "$bin/libtavlin.so" "$bin/codes.txt" "$program/"
-"$bin/korvane-regsvr" "$program/libtavlin.so" >/dev/null
+"$programs/korvane-regsvr" "$program/libtavlin.so" >/dev/null
 sys=$work/sys
 mkdir -p "$sys/bus/usb/devices"
 
@@ -71,7 +73,7 @@ if ! xprop -root _NET_SYSTEM_TRAY_S0 2>/dev/null | grep -q 'window id' &&
   fi
 fi
 
-(cd "$program" && exec "$bin/korvane" --sysfs "$sys") >"$work/korvane.out" 2>&1 &
+(cd "$program" && exec "$programs/korvane" --workdir "$program" --sysfs "$sys") >"$work/korvane.out" 2>&1 &
 pids+=($!)
 started() { grep -qs "info: shown: " "$log"; }
 wait_for "korvane's start" started

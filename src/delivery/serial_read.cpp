@@ -17,6 +17,11 @@ void Serial_read::Reset() {
   std::lock_guard lock(m_deliveryLock);
   m_version = u"2.1.6.5";
   m_document.Clear();
+  {
+    std::lock_guard copy(m_lastDocumentLock);
+    m_lastDocument.Clear();
+    m_lastDocKind = kKindNone;
+  }
   m_indices.jpegind = 0;
   m_indices.jpegind2 = 0;
   m_pendingImage.clear();
@@ -57,6 +62,11 @@ void Serial_read::ProcessMessage(std::u16string_view message) {
   m_document = std::move(recognized.document);
   m_defects = recognized.defects;
   m_deliver = recognized.deliver ? 1 : 0;
+  {
+    std::lock_guard copy(m_lastDocumentLock);
+    m_lastDocument = m_document;
+    m_lastDocKind = m_docKind;
+  }
   for (const StatusPush& status : ReadStatuses(m_defects))
     m_pMainWnd->PushStatus(status.code, status.delay);
   if (m_deliver == 0) return;
@@ -71,6 +81,18 @@ void Serial_read::DeliverActiveTab() {
   std::lock_guard lock(m_deliveryLock);
   DeliveryContext context = Context();
   korvane::DeliverActiveTab(m_document, m_docKind, context);
+}
+
+bool Serial_read::TryBetweenDeliveries(const std::function<void()>& work) {
+  std::unique_lock lock(m_deliveryLock, std::try_to_lock);
+  if (!lock.owns_lock()) return false;
+  work();
+  return true;
+}
+
+std::pair<DocumentRecord, std::int32_t> Serial_read::LastDocument() {
+  std::lock_guard copy(m_lastDocumentLock);
+  return {m_lastDocument, m_lastDocKind};
 }
 
 void Serial_read::RenameImage() {

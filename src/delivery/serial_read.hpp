@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "config/index_file.hpp"
 #include "config/settings_record.hpp"
@@ -44,6 +45,15 @@ class Serial_read {
   // hot key does. Never overlaps another delivery.
   void DeliverActiveTab();
   void Reset();
+
+  // Runs `work` now unless a delivery is running, and tells whether it ran;
+  // a delivery does not start while it runs. For work that shares the
+  // options file with deliveries, such as the template editor's preview; it
+  // does not wait, since a delivery may be waiting for the caller's thread
+  // (a message box).
+  bool TryBetweenDeliveries(const std::function<void()>& work);
+  // The document read last and its kind, without waiting for its delivery.
+  std::pair<DocumentRecord, std::int32_t> LastDocument();
 
   // The indices as "CurrentInd.ini" had them at start.
   void LoadIndices(const FileIndices& indices);
@@ -82,6 +92,10 @@ class Serial_read {
   // One delivery at a time: the reader's thread and a hot key share the
   // document, the key player, the indices and the options file.
   std::mutex m_deliveryLock;
+  // A copy of m_document and m_docKind for LastDocument.
+  std::mutex m_lastDocumentLock;
+  DocumentRecord m_lastDocument;
+  std::int32_t m_lastDocKind = 0;
 };
 
 }  // namespace korvane

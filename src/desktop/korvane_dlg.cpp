@@ -369,6 +369,10 @@ void CKorvaneDlg::OnTrayDoubleClick() {
   if (m_bCompactClosed == 0) ToggleCompactWindow();
 }
 
+void CKorvaneDlg::OnCompactWindowUnlocked() {
+  if (m_nWindowState == 1) ToggleMainWindow();
+}
+
 void CKorvaneDlg::OnTrayExit() {
   if (view_.AskYesNo(u"Terminate Program?", m_strTitle)) view_.EndRun();
 }

@@ -11,6 +11,7 @@
 
 #include "config/settings_record.hpp"
 #include "delivery/serial_read.hpp"
+#include "desktop/compact_window.hpp"
 #include "desktop/main_window_services.hpp"
 #include "desktop/main_window_view.hpp"
 #include "platform/common/desktop.hpp"
@@ -18,7 +19,7 @@
 
 namespace korvane {
 
-class CKorvaneDlg : public SerialReadOwner, private HotKeyWindow {
+class CKorvaneDlg : public SerialReadOwner, public CompactWindowOwner, private HotKeyWindow {
  public:
   CKorvaneDlg(MainWindowView& view, Serial_read& reading, platform::Desktop& desktop,
               StatusDisplay& display, MainWindowServices services);
@@ -33,7 +34,7 @@ class CKorvaneDlg : public SerialReadOwner, private HotKeyWindow {
   void OnDestroy();
 
   // Command handlers.
-  void OnConfigureReader();
+  void OnConfigureReader() override;
   void OnOptions();
   void OnActivate();
   void OnSaveOptions();
@@ -56,8 +57,9 @@ class CKorvaneDlg : public SerialReadOwner, private HotKeyWindow {
   void OnTrayDoubleClick();
   void OnTrayOpen() { OnTrayDoubleClick(); }
   void OnTrayExit();
-  // The compact window closed itself.
-  void OnCompactWindowClosed() { m_bCompactClosed = 1; }
+  // CompactWindowOwner: the compact window's unlock and its closing.
+  void OnCompactWindowUnlocked() override;
+  void OnCompactWindowClosed() override { m_bCompactClosed = 1; }
 
   void OnTimer(MainTimer timer);
   // The system's hot key message: a registered combination was pressed,

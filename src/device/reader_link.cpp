@@ -198,8 +198,9 @@ std::u16string ReaderLink::Drain() {
 
 std::u16string ReaderLink::TakeUnfinished() {
   // Line ends that follow a frame's ETX start no message worth a word.
-  const bool unfinished = message_.find_first_not_of(u"\r\n\t ") != std::u16string::npos;
-  std::u16string taken = std::exchange(message_, u"");
+  const bool unfinished = message_.text.find_first_not_of(u"\r\n\t ") != std::u16string::npos;
+  message_.overrun = false;
+  std::u16string taken = std::exchange(message_.text, u"");
   if (!unfinished) return u"";
   platform::Log(platform::LogLevel::kWarning,
                 "the reader began a message and never ended it (no ETX); it is not delivered: " +

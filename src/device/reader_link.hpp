@@ -95,7 +95,7 @@ class ReaderLink {
   ReaderLinkOwner owner_;
   // The message under assembly; one may arrive over several chunks. Only
   // the worker touches it.
-  std::u16string message_;
+  MessageBuffer message_;
 
   // The request block, each flag one byte written whole.
   std::atomic<std::uint8_t> m_bReaderRun{0};

@@ -3,6 +3,7 @@
 // and the template checker inspects the same division.
 #pragma once
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,5 +34,10 @@ struct DateFormatPart {
 // w ww, h hh, n nn, s ss. A longer run than its letter takes continues as
 // the next field ("yyy" is "yy" and then "y").
 std::vector<DateFormatPart> ScanDateFormat(std::u16string_view format);
+
+// The same division, each part handed to `take` as it is read and not kept:
+// a long format costs no list of its parts.
+void ForEachDateFormatPart(std::u16string_view format,
+                           const std::function<void(const DateFormatPart&)>& take);
 
 }  // namespace korvane::formatter

@@ -70,10 +70,10 @@ std::u16string FormatDate(std::int32_t day, std::u16string_view format) {
   const unsigned newYearWeekday = weekday(newYear).c_encoding();  // Sunday 0
 
   std::u16string out;
-  for (const DateFormatPart& part : ScanDateFormat(format)) {
+  ForEachDateFormatPart(format, [&](const DateFormatPart& part) {
     if (part.kind != DateFormatPartKind::kField) {
       out.append(part.text);
-      continue;
+      return;
     }
     const int width = static_cast<int>(part.length);
     switch (part.field) {
@@ -111,7 +111,7 @@ std::u16string FormatDate(std::int32_t day, std::u16string_view format) {
         out += Number(0, width);
         break;
     }
-  }
+  });
   return out;
 }
 

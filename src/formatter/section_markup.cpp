@@ -1,6 +1,7 @@
 #include "formatter/section_markup.hpp"
 
 #include "formatter/template_vocabulary.hpp"
+#include "platform/common/ansi_code_page.hpp"
 #include "platform/common/text.hpp"
 
 namespace korvane::formatter {
@@ -55,6 +56,32 @@ SectionKey ReadSectionKey(std::u16string key) {
   }
   read.windowText = platform::TrimBlanks(key);
   return read;
+}
+
+std::optional<size_t> KeyBeyondTitles(std::u16string_view key) {
+  // Characters that are neither blanks nor in any marker always stay.
+  static constexpr std::u16string_view kMayGo = u" ()UCASEFLNI";
+  size_t staying = 0;
+  for (size_t i = 0; i < key.size(); ++i) {
+    if (kMayGo.find(key[i]) != std::u16string_view::npos) continue;
+    if (++staying > kTitleLength) return i + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> MatchSectionKey(const std::vector<std::u16string>& titles,
+                                      const std::vector<std::u16string>& keys) {
+  const platform::AnsiCodePage& codePage = platform::AnsiCodePage::Default();
+  for (const std::u16string& title : titles) {
+    // Titles are read as ANSI text of at most kTitleLength characters.
+    const std::u16string text =
+        platform::TrimBlanks(codePage.Decode(codePage.Encode(title)).substr(0, kTitleLength));
+    if (text.empty()) continue;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      if (text.find(keys[i]) != std::u16string::npos) return i;
+    }
+  }
+  return std::nullopt;
 }
 
 SectionParts SplitSectionBody(std::u16string_view body) {

@@ -1,7 +1,7 @@
-// How a template divides into sections, "<#key#>body", and a section's body
-// into its parts: the markup alone, with no document and no window. The
-// formatter builds its sections from it, and the template checker reads the
-// same division.
+// How a template divides into sections, "<#key#>body", a section's body
+// into its parts, and which section a window title chooses: the markup
+// alone, with no document and no desktop. The formatter builds its sections
+// from it, and the template checker and editor read the same division.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,25 @@ struct SectionKey {
   std::optional<bool> ansi;
 };
 SectionKey ReadSectionKey(std::u16string key);
+
+// Window titles are compared as at most this many characters.
+inline constexpr size_t kTitleLength = 255;
+
+// A key that keeps more characters than a title holds, whatever markers and
+// blanks it loses, is never found in a title. For such a key, the length of
+// its beginning that already shows it (that beginning alone is never found
+// either); nullopt for a key that may fit. Reading stops there, so a key
+// that runs to the end of a long text costs no more than a title's length.
+std::optional<size_t> KeyBeyondTitles(std::u16string_view key);
+
+// The keyed section that the window in front chooses, given the titles of
+// that window and then of its first child, and so on: the first key (in
+// template order) that a title holds, trying the titles in order. Each title
+// is read as the formatter reads it, as ANSI text of at most kTitleLength characters,
+// trimmed; an empty one is skipped. The index into `keys`; none when no key
+// matches, and the default section is used.
+std::optional<size_t> MatchSectionKey(const std::vector<std::u16string>& titles,
+                                      const std::vector<std::u16string>& keys);
 
 // A section's body divided at its first card mark and, before that, at its
 // first car mark. The views point into the body; a part whose mark is

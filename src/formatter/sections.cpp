@@ -2,7 +2,6 @@
 
 #include "formatter/formatter_desktop.hpp"
 #include "formatter/section_markup.hpp"
-#include "platform/common/ansi_code_page.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/text.hpp"
 
@@ -13,10 +12,19 @@ Section MakeSection(std::u16string_view key, std::u16string_view body,
                     const FormatterState& state) {
   Section section;
   section.nameScript = state.nameScript;
-  const SectionKey read = ReadSectionKey(std::u16string(key));
-  section.nameCase = read.nameCase.value_or(state.nameCase);
-  section.ansi = read.ansi.value_or(state.ansi);
-  section.key = read.windowText;
+  if (const std::optional<size_t> beyond = KeyBeyondTitles(key)) {
+    // Never selected, so its options never apply: the key of a "<#>" runs
+    // to the end of the text, and reading all of it for every such mark
+    // would cost the square of the template's length.
+    section.nameCase = state.nameCase;
+    section.ansi = state.ansi;
+    section.key = key.substr(0, *beyond);
+  } else {
+    const SectionKey read = ReadSectionKey(std::u16string(key));
+    section.nameCase = read.nameCase.value_or(state.nameCase);
+    section.ansi = read.ansi.value_or(state.ansi);
+    section.key = read.windowText;
+  }
   const SectionParts parts = SplitSectionBody(body);
   section.body = parts.body;
   section.vehiclePart = parts.vehiclePart.value_or(u"");
@@ -45,19 +53,10 @@ void ParseSections(std::u16string_view templateText, FormatterState& state) {
 void SelectSection(const std::vector<std::u16string>& titles, FormatterState& state) {
   state.sectionIndex = 0;
   if (state.sections.size() < 2) return;
-  const platform::AnsiCodePage& codePage = platform::AnsiCodePage::Default();
-  for (const std::u16string& title : titles) {
-    // Titles are read as ANSI text of at most 255 characters.
-    const std::u16string text =
-        platform::TrimBlanks(codePage.Decode(codePage.Encode(title)).substr(0, 255));
-    if (text.empty()) continue;
-    for (size_t i = 1; i < state.sections.size(); ++i) {
-      if (text.find(state.sections[i].key) != std::u16string::npos) {
-        state.sectionIndex = i;
-        return;
-      }
-    }
-  }
+  std::vector<std::u16string> keys;
+  for (size_t i = 1; i < state.sections.size(); ++i)
+    keys.push_back(state.sections[i].key);
+  if (const auto match = MatchSectionKey(titles, keys)) state.sectionIndex = *match + 1;
 }
 
 void SelectSection(FormatterState& state) {

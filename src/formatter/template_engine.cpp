@@ -16,14 +16,29 @@ const Section& SelectedSection(const FormatterState& state) {
   return state.sectionIndex < state.sections.size() ? state.sections[state.sectionIndex] : kEmpty;
 }
 
-// Finds "<" + name and the first ">" after it from `from`; false when either
-// is missing.
-bool FindToken(const std::u16string& text, std::u16string_view name, size_t from, size_t& start,
-               size_t& close) {
-  start = text.find(u"<" + std::u16string(name), from);
-  if (start == std::u16string::npos) return false;
-  close = text.find(u'>', start + 1 + name.size());
-  return close != std::u16string::npos;
+// Replaces every "<" + name ... ">" token by what `replace` makes of the
+// text between the name and the ">". The search goes on after each token's
+// ">" in the text as it was, so a replacement is never searched again; a
+// token without a ">" ends the search and stays, with the rest of the text.
+// The text is rebuilt once, not shifted after each token.
+template <typename Replace>
+void ReplaceTokens(std::u16string& text, std::u16string_view name, Replace replace) {
+  const std::u16string opening = u"<" + std::u16string(name);
+  std::u16string out;
+  size_t pos = 0;
+  for (;;) {
+    const size_t start = text.find(opening, pos);
+    if (start == std::u16string::npos) break;
+    const size_t close = text.find(u'>', start + opening.size());
+    if (close == std::u16string::npos) break;
+    out.append(text, pos, start - pos);
+    out += replace(
+        std::u16string_view(text).substr(start + opening.size(), close - start - opening.size()));
+    pos = close + 1;
+  }
+  if (pos == 0) return;
+  out.append(text, pos);
+  text = std::move(out);
 }
 
 std::u16string DateReplacement(std::u16string_view options, std::int32_t day) {
@@ -61,26 +76,6 @@ std::u16string MappedValue(std::u16string_view options, std::u16string_view valu
   return std::u16string(value);
 }
 
-// Resolves "<IFBGR>bulgarian<NOBGR>other<ENDBGR>" blocks.
-void ResolveBulgarianBlocks(std::u16string& text, bool bulgarian) {
-  for (;;) {
-    const size_t start = text.find(kBulgarianOpen);
-    if (start == std::u16string::npos) return;
-    const size_t end = text.find(kBulgarianClose, start);
-    if (end == std::u16string::npos) return;
-    const size_t insideStart = start + kBulgarianOpen.size();
-    const std::u16string inside = text.substr(insideStart, end - insideStart);
-    const size_t split = inside.find(kBulgarianElse);
-    std::u16string chosen;
-    if (bulgarian) {
-      chosen = inside.substr(0, split);
-    } else if (split != std::u16string::npos) {
-      chosen = inside.substr(split + kBulgarianElse.size());
-    }
-    text.replace(start, end + kBulgarianClose.size() - start, chosen);
-  }
-}
-
 void SplitCyrillicRegion(FormatterState& state) {
   state.cyrRegion1 = state.cyrRegion;
   state.cyrRegion2.clear();
@@ -107,28 +102,61 @@ std::u16string CardNumberPart(std::u16string_view sliceText, const std::u16strin
 
 }  // namespace
 
-void ReplaceDatePlaceholder(std::u16string& text, std::u16string_view name, std::int32_t day) {
-  size_t start = 0, close = 0;
-  for (size_t from = 0; FindToken(text, name, from, start, close);) {
-    const std::u16string_view options =
-        std::u16string_view(text).substr(start + 1 + name.size(), close - start - 1 - name.size());
-    const std::u16string replacement = DateReplacement(platform::TrimBlanks(options), day);
-    text.replace(start, close + 1 - start, replacement);
-    from = start + replacement.size();
+void ResolveBulgarianBlocks(std::u16string& text, bool bulgarian) {
+  // The first block left is always resolved next, so a block may come out
+  // of another's text or form across a removed one. `done` holds the text
+  // before the first block, which never holds one; text[pos..] is still to
+  // read. A block's text never outgrows the block, so it is put back in
+  // the block's own place, and nothing is shifted.
+  const std::u16string_view open = kBulgarianOpen;
+  std::u16string done;
+  size_t pos = 0;
+  for (;;) {
+    // An opening begun at the end of `done` and completed after it.
+    for (size_t k = std::min(open.size() - 1, done.size()); k > 0; --k) {
+      if (std::u16string_view(done).ends_with(open.substr(0, k)) &&
+          std::u16string_view(text).substr(pos).starts_with(open.substr(k))) {
+        pos -= k;  // within the last block's place
+        text.replace(pos, k, done, done.size() - k, k);
+        done.resize(done.size() - k);
+        break;
+      }
+    }
+    const size_t start = text.find(open, pos);
+    if (start == std::u16string::npos) break;
+    const size_t end = text.find(kBulgarianClose, start);
+    if (end == std::u16string::npos) break;
+    const size_t insideStart = start + open.size();
+    const std::u16string_view inside =
+        std::u16string_view(text).substr(insideStart, end - insideStart);
+    const size_t split = inside.find(kBulgarianElse);
+    std::u16string chosen;
+    if (bulgarian) {
+      chosen = inside.substr(0, split);
+    } else if (split != std::u16string_view::npos) {
+      chosen = inside.substr(split + kBulgarianElse.size());
+    }
+    done.append(text, pos, start - pos);
+    pos = end + kBulgarianClose.size() - chosen.size();
+    text.replace(pos, chosen.size(), chosen);
   }
+  if (pos == 0) return;
+  done.append(text, pos);
+  text = std::move(done);
+}
+
+void ReplaceDatePlaceholder(std::u16string& text, std::u16string_view name, std::int32_t day) {
+  ReplaceTokens(text, name, [day](std::u16string_view options) {
+    return DateReplacement(platform::TrimBlanks(options), day);
+  });
 }
 
 void ReplaceMappingPlaceholder(std::u16string& text, std::u16string_view name,
                                std::u16string_view value) {
-  size_t start = 0, close = 0;
-  for (size_t from = 0; FindToken(text, name, from, start, close);) {
-    std::u16string_view options =
-        std::u16string_view(text).substr(start + 1 + name.size(), close - start - 1 - name.size());
+  ReplaceTokens(text, name, [value](std::u16string_view options) {
     options.remove_prefix(std::min(options.find_first_not_of(u' '), options.size()));
-    const std::u16string replacement = MappedValue(options, value);
-    text.replace(start, close + 1 - start, replacement);
-    from = start + replacement.size();
-  }
+    return MappedValue(options, value);
+  });
 }
 
 void FillFields(FormatterState& state, DeliveryMode mode) {

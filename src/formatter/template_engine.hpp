@@ -15,6 +15,11 @@ enum class DeliveryMode {
   kSend,    // the text goes to the clipboard and the key sender types it
 };
 
+// Resolves "<IFBGR>bulgarian<NOBGR>other<ENDBGR>" blocks, always the first
+// one left, until none is: the Bulgarian text for a Bulgarian, the other
+// (empty without "<NOBGR>") for anyone else. A block without its end stays.
+void ResolveBulgarianBlocks(std::u16string& text, bool bulgarian);
+
 // "<N options>" with a day number: options "(years,months,days) format",
 // or just a format; an empty format is the short date. No date, no text.
 void ReplaceDatePlaceholder(std::u16string& text, std::u16string_view name, std::int32_t day);

@@ -5,12 +5,10 @@
 #include "formatter/section_markup.hpp"
 #include "formatter/template_vocabulary.hpp"
 #include "lint/checks.hpp"
+#include "lint/earlier_keys.hpp"
 
 namespace korvane::lint::detail {
 namespace {
-
-// Window titles are read as at most 255 characters.
-constexpr size_t kTitleLength = 255;
 
 size_t PositionIn(std::u16string_view text, std::u16string_view part) {
   return static_cast<size_t>(part.data() - text.data());
@@ -36,11 +34,6 @@ std::vector<PartRange> PartsOf(std::u16string_view text, std::u16string_view bod
   return ranges;
 }
 
-struct KeyedSection {
-  std::u16string windowText;
-  std::u16string_view mark;
-};
-
 }  // namespace
 
 std::vector<Section> CheckSections(const TemplateView& view, FindingList& findings) {
@@ -56,7 +49,8 @@ std::vector<Section> CheckSections(const TemplateView& view, FindingList& findin
   }
 
   std::vector<Section> sections;
-  std::vector<KeyedSection> keyed;
+  EarlierKeys earlierKeys;
+  std::vector<std::u16string_view> keyedMarks;
   std::optional<std::u16string_view> defaultMark;
   for (const formatter::SectionSpan& span : split.sections) {
     if (span.mark.empty()) {
@@ -84,22 +78,20 @@ std::vector<Section> CheckSections(const TemplateView& view, FindingList& findin
                          std::u16string(formatter::kDefaultSectionKey) +
                          std::u16string(formatter::kSectionClose));
       }
-      if (windowText.size() > kTitleLength) {
+      if (windowText.size() > formatter::kTitleLength) {
         findings.Add(view, markStart, markEnd, Problem::kSectionNeverMatches, {},
                      u"window section can never match: its key is longer than a window title");
       }
       // The first key a title holds chooses: a key that holds an earlier one
       // is never reached.
-      for (const KeyedSection& earlier : keyed) {
-        if (windowText.find(earlier.windowText) != std::u16string::npos) {
-          findings.Add(view, markStart, markEnd, Problem::kSectionNeverMatches, {},
-                       u"window section can never match: every title that holds its key holds "
-                       u"the key of " +
-                           std::u16string(earlier.mark) + u", which comes first");
-          break;
-        }
+      if (const std::optional<size_t> earlier = earlierKeys.FirstIn(windowText)) {
+        findings.Add(view, markStart, markEnd, Problem::kSectionNeverMatches, {},
+                     u"window section can never match: every title that holds its key holds "
+                     u"the key of " +
+                         std::u16string(keyedMarks[*earlier]) + u", which comes first");
       }
-      keyed.push_back({windowText, span.mark});
+      earlierKeys.Add(windowText);
+      keyedMarks.push_back(span.mark);
     }
     sections.push_back({PartsOf(text, span.body), formatter::IsDefaultSectionKey(span.key), false});
     for (const PartRange& range : sections.back().parts)

@@ -52,7 +52,8 @@ std::u16string NameText(std::u16string rendered) {
 // its extension loses every occurrence of it.
 FileNameParts SplitPath(std::u16string_view t) {
   const size_t slash = t.rfind(u'/');
-  std::u16string directory(slash == std::u16string_view::npos ? u"" : t.substr(0, slash));
+  // The folder keeps its "/": the root folder is "/", not nothing.
+  std::u16string directory(slash == std::u16string_view::npos ? u"" : t.substr(0, slash + 1));
   std::u16string name(slash == std::u16string_view::npos ? t : t.substr(slash + 1));
   const size_t dot = name.rfind(u'.');
   std::u16string extension = dot == std::u16string::npos ? u"" : name.substr(dot);
@@ -60,7 +61,6 @@ FileNameParts SplitPath(std::u16string_view t) {
       name.find(extension, name.size() - extension.size() - 1) != std::u16string::npos) {
     platform::ReplaceAll(name, extension, u"");
   }
-  if (!directory.empty() && !directory.ends_with(u'/')) directory += u'/';
   return {std::move(directory), std::move(name), std::move(extension)};
 }
 
@@ -129,6 +129,10 @@ bool UsesFileIndex(std::u16string_view templateText) {
 
 FileNameParts SplitFileNameTemplate(std::u16string_view templateText) {
   return SplitPath(WithoutKeyTokens(templateText));
+}
+
+FileNameParts SplitOutputPath(std::u16string_view path) {
+  return SplitPath(path);
 }
 
 std::u16string BuildOutputFileName(std::u16string_view templateText, std::int32_t& index,

@@ -38,6 +38,8 @@ struct FileNameParts {
   std::u16string extension;
 };
 FileNameParts SplitFileNameTemplate(std::u16string_view templateText);
+// The same parts of a path taken as it is, key tokens and all.
+FileNameParts SplitOutputPath(std::u16string_view path);
 
 // The path for a file-name template: "<FILE_IND>" becomes the index (which
 // then goes up, except at its end, 2147483647, where it stays), the name

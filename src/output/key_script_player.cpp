@@ -97,6 +97,47 @@ bool Between(std::u16string_view token, std::u16string_view open, std::u16string
   return true;
 }
 
+// One token's repetition forms, expanded in a single pass from the left:
+// `done` holds the finished text, `rest` what is still to read. A form
+// always stands first in done + rest; done holds none of its own, and an
+// expansion ("{TAB}{TAB}") cannot form one with what surrounds it. Only a
+// count of 0 joins the text on either side, which may then form a new
+// opening across the join ("{TA" + "B 2}"), so the end of `done` is checked
+// against the start of `rest` before searching on.
+std::u16string ExpandRepeatsOf(std::u16string_view text, std::u16string_view token) {
+  const std::u16string prefix = RepetitionOpening(token);
+  std::u16string done;
+  done.reserve(text.size());
+  std::u16string_view rest = text;
+  for (;;) {
+    // The longest tail of `done` that opens a form completed by `rest`.
+    size_t fromDone = 0;
+    for (size_t k = std::min(prefix.size() - 1, done.size()); k > 0; --k) {
+      if (std::u16string_view(done).ends_with(std::u16string_view(prefix).substr(0, k)) &&
+          rest.starts_with(std::u16string_view(prefix).substr(k))) {
+        fromDone = k;
+        break;
+      }
+    }
+    size_t start = 0;  // in `rest`, where the form's own text starts
+    if (fromDone == 0) {
+      start = rest.find(prefix);
+      if (start == std::u16string_view::npos) break;
+    }
+    const size_t close = rest.find(u'}', start);
+    if (close == std::u16string_view::npos) break;
+    const std::int32_t count =
+        std::min(ReadDigits(rest.substr(start, close - start)), kMaxRepeatCount);
+    done.resize(done.size() - fromDone);
+    done.append(rest.substr(0, start));
+    for (std::int32_t i = 0; i < count; ++i)
+      done.append(token);
+    rest.remove_prefix(close + 1);
+  }
+  done.append(rest);
+  return done;
+}
+
 }  // namespace
 
 std::span<const std::u16string_view> RepeatableTokens() {
@@ -122,6 +163,17 @@ std::vector<std::u16string> KeyTokenNames() {
   return names;
 }
 
+std::u16string KeyEventToken(std::uint16_t vk, bool extended, bool up) {
+  for (const auto& [name, modifier] : ModifierTokens()) {
+    if (modifier == vk) return (up ? u"{/" : u"{") + std::u16string(name) + u"}";
+  }
+  if (up) return {};
+  for (const auto& [token, press] : PressTokens()) {
+    if (press.vk == vk && press.extended == extended && token.starts_with(u'{')) return token;
+  }
+  return {};
+}
+
 std::int32_t ReadDigits(std::u16string_view text) {
   std::int64_t value = 0;
   for (char16_t c : platform::TrimBlanks(text)) {
@@ -136,20 +188,9 @@ std::u16string ExpandRepeats(std::u16string_view text,
                              std::span<const std::u16string_view> tokens) {
   std::u16string out(text);
   for (std::u16string_view token : tokens) {
-    const std::u16string prefix = RepetitionOpening(token);
-    for (;;) {
-      const size_t start = out.find(prefix);
-      if (start == std::u16string::npos) break;
-      const size_t close = out.find(u'}', start);
-      if (close == std::u16string::npos) break;
-      const std::int32_t count = std::min(
-          ReadDigits(std::u16string_view(out).substr(start, close - start)), kMaxRepeatCount);
-      std::u16string repeated;
-      repeated.reserve(token.size() * static_cast<size_t>(count));
-      for (std::int32_t i = 0; i < count; ++i)
-        repeated += token;
-      out.replace(start, close + 1 - start, repeated);
-    }
+    // Most scripts repeat few tokens, if any: the others cost a search.
+    if (out.find(RepetitionOpening(token)) != std::u16string::npos)
+      out = ExpandRepeatsOf(out, token);
   }
   return out;
 }

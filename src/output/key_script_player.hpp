@@ -31,6 +31,12 @@ std::u16string RepetitionOpening(std::u16string_view token);
 // ("{CTRL}", "{/CTRL}", "{WIN_KEY}", "{/WIN_KEY}").
 std::vector<std::u16string> KeyTokenNames();
 
+// The token that sends a key event as its first event: "{TAB}" for Tab
+// pressed, "{CTRL}" and "{/CTRL}" for Control held and released; empty for
+// any other key event (the release that ends a key press, a key no token
+// names).
+std::u16string KeyEventToken(std::uint16_t vk, bool extended, bool up);
+
 // "{WAIT 500}" pauses; "{#Notepad#}" starts a window section.
 inline constexpr std::u16string_view kWaitOpening = u"{WAIT ";
 inline constexpr std::u16string_view kWindowSectionOpen = u"{#";

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "desktop/unlock_dialog.hpp"
+#include "platform/common/log.hpp"
 
 namespace korvane::qt {
 namespace {
@@ -58,6 +59,8 @@ void RunAboutBox(QWidget* parent, const std::u16string& version) {
   text->setObjectName(QStringLiteral("aboutVersion"));
   text->setReadOnly(true);
   text->setMinimumWidth(220);
+  platform::Log(platform::LogLevel::kInfo,
+                "box: " + dialog.windowTitle().toStdString() + ": " + text->text().toStdString());
   layout->addWidget(text);
   auto* row = new QHBoxLayout();
   layout->addLayout(row);

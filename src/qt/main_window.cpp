@@ -18,8 +18,13 @@
 #include <QVBoxLayout>
 
 #include "platform/common/log.hpp"
+#include "platform/common/text.hpp"
+#include "qt/data_edit_dialog.hpp"
 #include "qt/dialogs.hpp"
 #include "qt/hotkey_edit.hpp"
+#include "qt/line_breaks.hpp"
+#include "qt/option_dialogs.hpp"
+#include "qt/status_pane.hpp"
 #include "qt/tray_icons.hpp"
 
 namespace korvane::qt {
@@ -34,17 +39,6 @@ std::u16string FromQ(const QString& text) {
 
 // The data edit keeps a template's CR LF line breaks; the widget itself
 // holds LF only.
-QString DataToWidget(const std::u16string& text) {
-  QString shown = ToQ(text);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return shown;
-}
-std::u16string DataFromWidget(const QString& text) {
-  QString data = text;
-  data.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return FromQ(data);
-}
-
 constexpr int kDataLimit = 10485760;
 
 }  // namespace
@@ -69,7 +63,10 @@ MainWindow::MainWindow(platform::Desktop& desktop, SerialDeviceList& devices)
   }
 }
 
-MainWindow::~MainWindow() = default;
+// The compact window has no parent to take it along.
+MainWindow::~MainWindow() {
+  delete compact_.data();
+}
 
 template <typename Handler>
 void MainWindow::Forward(Handler handler) {
@@ -236,18 +233,8 @@ void MainWindow::BuildControls() {
   connect(lock_, &QPushButton::clicked, this, [this] { Forward(&CKorvaneDlg::OnLockButton); });
   connect(minimize, &QPushButton::clicked, this, [this] { Forward(&CKorvaneDlg::OnMinimize); });
 
-  // The status bar: one pane, 160 pixels short of the window's width.
-  auto* statusRow = new QHBoxLayout();
-  statusRow->setContentsMargins(0, 0, 160, 0);
-  status_ = new QLabel(QStringLiteral("Status: Ready"), this);
-  status_->setObjectName(QStringLiteral("statusPane"));
-  status_->setAutoFillBackground(true);
-  QPalette palette = status_->palette();
-  palette.setColor(QPalette::Window, QColor(180, 180, 180));
-  status_->setPalette(palette);
-  status_->setContentsMargins(4, 2, 4, 2);
-  statusRow->addWidget(status_, 1);
-  layout->addLayout(statusRow);
+  status_ = AddStatusPane(layout, this, QStringLiteral("statusPane"));
+  status_->setText(QStringLiteral("Status: Ready"));
 }
 
 void MainWindow::BuildTray() {
@@ -322,10 +309,10 @@ int MainWindow::SelectedTabItem() const {
 }
 
 void MainWindow::SetDataText(const std::u16string& text) {
-  data_->setPlainText(DataToWidget(text));
+  data_->setPlainText(TextToWidget(text));
 }
 std::u16string MainWindow::DataText() const {
-  return DataFromWidget(data_->toPlainText());
+  return TextFromWidget(data_->toPlainText());
 }
 void MainWindow::SetNewName(const std::u16string& name) {
   newName_->setText(ToQ(name));
@@ -377,6 +364,10 @@ void MainWindow::SetLockButtonText(const std::u16string& text) {
 }
 void MainWindow::SetStatusText(const std::u16string& text) {
   status_->setText(ToQ(text));
+  if (CompactWindow* open = Compact()) {
+    open->Logic().SetStatusText(text);
+    open->Logic().Refresh();
+  }
 }
 
 void MainWindow::ShowMainWindow() {
@@ -399,11 +390,26 @@ void MainWindow::HideMainWindow() {
   hide();
 }
 
-// The compact window is not built yet: the window's state still follows.
-void MainWindow::OpenCompactWindow() {
-  platform::Log(platform::LogLevel::kInfo, "the compact window is not available yet");
+CompactWindow* MainWindow::Compact() const {
+  return compact_ && !compact_->Logic().IsClosed() ? compact_.data() : nullptr;
 }
-void MainWindow::CloseCompactWindow() {}
+
+// Opens it with the main window's status, or brings the open one to the front.
+void MainWindow::OpenCompactWindow() {
+  if (CompactWindow* open = Compact()) {
+    open->raise();
+    open->activateWindow();
+    return;
+  }
+  if (!controller_) return;
+  compact_ = new CompactWindow(*controller_, desktop_);
+  compact_->show();
+  compact_->Logic().SetStatusText(FromQ(status_->text()));
+  compact_->Logic().Refresh();
+}
+void MainWindow::CloseCompactWindow() {
+  if (CompactWindow* open = Compact()) open->Logic().Close();
+}
 
 void MainWindow::AddTrayIcon() {
   if (tray_) tray_->show();
@@ -446,19 +452,22 @@ std::optional<std::u16string> MainWindow::RunUnlockDialog() {
   return qt::RunUnlockDialog(this, desktop_);
 }
 
-// "Program Options", "File options" and "Edit Data" are dialogs of their
-// own, not built yet: until then they are cancelled at once.
-bool MainWindow::RunProgramOptions(ProgramOptions&) {
-  platform::Log(platform::LogLevel::kInfo, "the Program Options dialog is not available yet");
-  return false;
+bool MainWindow::RunProgramOptions(ProgramOptions& options) {
+  return RunProgramOptionsDialog(this, options);
 }
-bool MainWindow::RunFileOptions(FileOptions&) {
-  platform::Log(platform::LogLevel::kInfo, "the File options dialog is not available yet");
-  return false;
+// "Edit Format" edits the file-name format in the template editor.
+bool MainWindow::RunFileOptions(FileOptions& options) {
+  FileOptionsDialog::EditFormat editFormat;
+  if (dataEditServices_) {
+    editFormat = [this](const std::u16string& text) {
+      return RunDataEditDialog(this, text, DataEditMode::kFileName, dataEditServices_());
+    };
+  }
+  return RunFileOptionsDialog(this, options, std::move(editFormat));
 }
-std::optional<std::u16string> MainWindow::RunEditData(const std::u16string&) {
-  platform::Log(platform::LogLevel::kInfo, "the Edit Data dialog is not available yet");
-  return std::nullopt;
+std::optional<std::u16string> MainWindow::RunEditData(const std::u16string& text) {
+  if (!dataEditServices_) return std::nullopt;
+  return RunDataEditDialog(this, text, DataEditMode::kTemplate, dataEditServices_());
 }
 
 void MainWindow::ShowAbout(const std::u16string& version) {
@@ -469,6 +478,8 @@ bool MainWindow::AskYesNo(const std::u16string& text, const std::u16string& capt
   QMessageBox box(QMessageBox::Question, ToQ(caption), ToQ(text),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setObjectName(QStringLiteral("question"));
+  platform::Log(platform::LogLevel::kInfo,
+                "box: " + platform::Utf16ToUtf8(caption) + ": " + platform::Utf16ToUtf8(text));
   box.setWindowModality(Qt::ApplicationModal);
   return box.exec() == QMessageBox::Yes;
 }

@@ -5,15 +5,19 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <functional>
 #include <map>
 
+#include "desktop/data_edit_dlg.hpp"
 #include "desktop/desktop_status_display.hpp"
 #include "desktop/korvane_dlg.hpp"
 #include "desktop/main_window_view.hpp"
 #include "desktop/reader_configuration.hpp"
 #include "platform/common/desktop.hpp"
+#include "qt/compact_window.hpp"
 
 class QButtonGroup;
 class QCheckBox;
@@ -36,10 +40,16 @@ class MainWindow : public QDialog, public MainWindowView, public StatusSurface {
 
   // The logic that this window's events go to; set before it is shown.
   void SetController(CKorvaneDlg* controller) { controller_ = controller; }
+  // What "Edit Data" needs of the program, asked each time it opens.
+  void SetDataEditServices(std::function<DataEditServices()> services) {
+    dataEditServices_ = std::move(services);
+  }
   // False where the desktop shows no tray: the window then never hides.
   bool HasTray() const { return tray_ != nullptr; }
   QSystemTrayIcon* Tray() const { return tray_; }
   TrayIcon TrayState() const { return trayState_; }
+  // The compact window while it is open, else none.
+  CompactWindow* Compact() const;
 
   // MainWindowView.
   void CheckRadio(RadioGroup group, std::int32_t value) override;
@@ -106,6 +116,7 @@ class MainWindow : public QDialog, public MainWindowView, public StatusSurface {
   platform::Desktop& desktop_;
   SerialDeviceList& devices_;
   CKorvaneDlg* controller_ = nullptr;
+  std::function<DataEditServices()> dataEditServices_;
   // Set while the window's own code changes a control, so that the change
   // is not taken for the operator's.
   bool updating_ = false;
@@ -131,6 +142,8 @@ class MainWindow : public QDialog, public MainWindowView, public StatusSurface {
   TrayIcon trayState_ = TrayIcon::kNormal;
   bool saidNoTray_ = false;
   std::map<MainTimer, QTimer*> timers_;
+  // The compact window while it is open; it deletes itself once closed.
+  QPointer<CompactWindow> compact_;
 };
 
 }  // namespace korvane::qt

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QThread>
 #include <memory>
+#include <string>
 
 #include "platform/common/log.hpp"
 #include "platform/common/text.hpp"
@@ -10,7 +11,10 @@
 namespace korvane::qt {
 namespace {
 
-void ShowBox(const QString& text, const QString& caption, platform::MessageIcon icon) {
+// The cause, when there is one, is the box's details: the operator reads
+// the message as it always reads, and can open what the system said.
+void ShowBox(const QString& text, const QString& caption, platform::MessageIcon icon,
+             const QString& cause) {
   const QMessageBox::Icon boxIcon = icon == platform::MessageIcon::kError ? QMessageBox::Critical
                                     : icon == platform::MessageIcon::kWarning ? QMessageBox::Warning
                                     : icon == platform::MessageIcon::kInformation
@@ -18,6 +22,10 @@ void ShowBox(const QString& text, const QString& caption, platform::MessageIcon 
                                         : QMessageBox::NoIcon;
   QMessageBox box(boxIcon, caption, text, QMessageBox::Ok);
   box.setObjectName(QStringLiteral("messageBox"));
+  if (!cause.isEmpty()) box.setDetailedText(cause);
+  platform::Log(platform::LogLevel::kInfo,
+                "box: " + caption.toStdString() + ": " + text.toStdString() +
+                    (cause.isEmpty() ? std::string() : " (" + cause.toStdString() + ")"));
   box.exec();
 }
 
@@ -25,10 +33,16 @@ void ShowBox(const QString& text, const QString& caption, platform::MessageIcon 
 
 void QtDesktop::ShowMessage(std::u16string_view text, std::u16string_view caption,
                             platform::MessageIcon icon) {
+  ShowMessageWithCause(text, caption, icon, {});
+}
+
+void QtDesktop::ShowMessageWithCause(std::u16string_view text, std::u16string_view caption,
+                                     platform::MessageIcon icon, std::string_view cause) {
   const QString qtext = QString::fromStdU16String(std::u16string(text));
   const QString qcaption = QString::fromStdU16String(std::u16string(caption));
+  const QString qcause = QString::fromUtf8(cause.data(), static_cast<qsizetype>(cause.size()));
   if (QThread::currentThread() == ui_.thread()) {
-    ShowBox(qtext, qcaption, icon);
+    ShowBox(qtext, qcaption, icon, qcause);
     return;
   }
   auto done = std::make_shared<bool>(false);
@@ -43,8 +57,8 @@ void QtDesktop::ShowMessage(std::u16string_view text, std::u16string_view captio
   }
   QMetaObject::invokeMethod(
       &ui_,
-      [this, done, qtext, qcaption, icon] {
-        ShowBox(qtext, qcaption, icon);
+      [this, done, qtext, qcaption, qcause, icon] {
+        ShowBox(qtext, qcaption, icon, qcause);
         {
           std::lock_guard lock(mutex_);
           *done = true;

@@ -20,6 +20,9 @@ class QtDesktop : public platform::Desktop {
   // box holds its caller; once Close was called it waits no more.
   void ShowMessage(std::u16string_view text, std::u16string_view caption,
                    platform::MessageIcon icon) override;
+  // The same, with the cause as the box's details.
+  void ShowMessageWithCause(std::u16string_view text, std::u16string_view caption,
+                            platform::MessageIcon icon, std::string_view cause) override;
 
   // The event loop has ended: nobody can answer a box any more.
   void Close();

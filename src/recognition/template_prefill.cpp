@@ -1,5 +1,6 @@
 #include "recognition/template_prefill.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/common/text.hpp"
@@ -20,8 +21,21 @@ constexpr std::array<CardNameFill, 4> kCardNameFills{{
 }  // namespace
 
 std::u16string TidyBrackets(std::u16string_view text) {
-  std::u16string tidy(text);
-  while (platform::ReplaceAll(tidy, u"< ", u"<") + platform::ReplaceAll(tidy, u" >", u">") > 0) {
+  // Removing blanks never brings a run of blanks next to a bracket: a run
+  // goes whole when a "<" stands before it or a ">" after it, and stays
+  // whole otherwise. One pass over the runs, not one replacement per blank.
+  std::u16string tidy;
+  tidy.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    if (text[pos] != u' ') {
+      tidy += text[pos++];
+      continue;
+    }
+    const size_t end = std::min(text.find_first_not_of(u' ', pos), text.size());
+    const bool afterOpen = pos > 0 && text[pos - 1] == u'<';
+    const bool beforeClose = end < text.size() && text[end] == u'>';
+    if (!afterOpen && !beforeClose) tidy.append(text.substr(pos, end - pos));
+    pos = end;
   }
   return tidy;
 }

@@ -285,5 +285,55 @@ TEST_F(SerialReadTest, AHotKeyAndAReadNeverDeliverAtTheSameTime) {
   EXPECT_EQ(keyboard_.overlaps, 0);
 }
 
+// Holds the first run of the key player until it is let go.
+class HeldKeyboard : public platform::RecordingKeyboard {
+ public:
+  void BeginRun() override {
+    std::unique_lock lock(mutex_);
+    running_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return released_; });
+  }
+  void WaitUntilRunning() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return running_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool running_ = false;
+  bool released_ = false;
+};
+
+TEST_F(SerialReadTest, TheEditorNeverWaitsForADeliveryAndSeesTheDocumentAtOnce) {
+  HeldKeyboard keyboard;
+  Serial_read reading(keyboard, window_);
+  reading.SetMainWnd(&owner_);
+  SetTabs({{u"<FAM>", kTypeIntoWindow}}, u"");
+  EXPECT_EQ(reading.LastDocument().second, kKindNone);
+
+  std::thread reader([&] { reading.ProcessMessage(kPassport); });
+  keyboard.WaitUntilRunning();
+  bool ran = false;
+  EXPECT_FALSE(reading.TryBetweenDeliveries([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  const auto [document, kind] = reading.LastDocument();
+  EXPECT_EQ(kind, kKindPassport);
+  EXPECT_EQ(document.line1, u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<");
+  keyboard.Release();
+  reader.join();
+
+  EXPECT_TRUE(reading.TryBetweenDeliveries([&] { ran = true; }));
+  EXPECT_TRUE(ran);
+  reading.Reset();
+  EXPECT_EQ(reading.LastDocument().first, DocumentRecord{});
+}
+
 }  // namespace
 }  // namespace korvane

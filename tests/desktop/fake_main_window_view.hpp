@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/compact_window.hpp"
 #include "desktop/main_window_view.hpp"
 #include "platform/common/text.hpp"
 
@@ -41,6 +42,9 @@ class FakeMainWindowView : public MainWindowView {
   std::optional<FileOptions> fileOptions;
   std::optional<std::u16string> editedData;
   bool answerYes = false;
+  // The compact window's logic while a test runs one: closing the compact
+  // window closes it, as the toolkit's view does.
+  CModeless* compact = nullptr;
   // What happened, in order ("about 2.1.6.5", "ask Terminate Program?/Korvane", "end").
   std::vector<std::string> events;
 
@@ -82,7 +86,10 @@ class FakeMainWindowView : public MainWindowView {
   void ShowMainWindow() override { shown = true; }
   void HideMainWindow() override { shown = false; }
   void OpenCompactWindow() override { compactOpen = true; }
-  void CloseCompactWindow() override { compactOpen = false; }
+  void CloseCompactWindow() override {
+    compactOpen = false;
+    if (compact) compact->Close();
+  }
   void AddTrayIcon() override { trayIcon = true; }
   void RemoveTrayIcon() override { trayIcon = false; }
   void StartTimer(MainTimer timer, int) override { timers.insert(timer); }

@@ -9,6 +9,7 @@
 
 #include "config/index_file.hpp"
 #include "config/settings_file.hpp"
+#include "desktop/fake_compact_window_view.hpp"
 #include "desktop/fake_main_window_view.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
@@ -21,6 +22,7 @@ namespace korvane {
 namespace {
 
 using platform::Utf16ToUtf8;
+using test::FakeCompactWindowView;
 using test::FakeMainWindowView;
 using ::testing::ElementsAre;
 
@@ -586,6 +588,136 @@ TEST_F(MainWindow, TheEndOfTheRunClosesTheCompactWindowAndRemovesTheTray) {
   EXPECT_FALSE(view_.trayIcon);
   EXPECT_EQ(reading_.m_document.line1, u"");
   EXPECT_FALSE(std::filesystem::exists(folder_ / kSettingsFileName));
+}
+
+// The compact window over a running main window: opened from the tray while
+// the main window is hidden, as the toolkit's view opens it.
+class CompactWindow : public MainWindow {
+ protected:
+  void Open() {
+    Start();
+    window_->OnTimer(MainTimer::kHideAfterStart);
+    window_->OnTrayDoubleClick();
+    ASSERT_TRUE(view_.compactOpen);
+    compact_ = std::make_unique<CModeless>(*window_, compactView_);
+    view_.compact = compact_.get();
+    compact_->OnInitDialog();
+    compact_->SetStatusText(view_.statusTexts.back());
+    compact_->Refresh();
+  }
+  void TearDown() override { view_.compact = nullptr; }
+
+  FakeCompactWindowView compactView_;
+  std::unique_ptr<CModeless> compact_;
+};
+
+TEST_F(CompactWindow, OpensWithTheMainWindowsStatusAndFollowsLaterStatuses) {
+  Open();
+  EXPECT_THAT(compactView_.pane, ElementsAre(u"Status: Ready", u"", u"Status: Disconnected"));
+  compact_->SetStatusText(u"Status: Device Connected!");
+  compact_->Refresh();
+  EXPECT_EQ(compactView_.pane.back(), u"Status: Device Connected!");
+  EXPECT_EQ(compact_->StatusText(), u"Status: Device Connected!");
+}
+
+TEST_F(CompactWindow, EveryWayOfClosingTellsTheMainWindowOnce) {
+  const struct {
+    const char* name;
+    std::function<void(CKorvaneDlg&, CModeless&)> close;
+  } cases[] = {
+      {"Minimize", [](CKorvaneDlg&, CModeless& c) { c.OnMinimize(); }},
+      {"Enter", [](CKorvaneDlg&, CModeless& c) { c.OnOK(); }},
+      {"Escape or the close box", [](CKorvaneDlg&, CModeless& c) { c.OnCancel(); }},
+      {"the tray's double click", [](CKorvaneDlg& w, CModeless&) { w.OnTrayDoubleClick(); }},
+      {"the end of the main window's run", [](CKorvaneDlg& w, CModeless&) { w.OnDestroy(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_ = FakeMainWindowView();
+    compactView_ = FakeCompactWindowView();
+    Open();
+    c.close(*window_, *compact_);
+    EXPECT_TRUE(compact_->IsClosed());
+    EXPECT_TRUE(window_->IsCompactClosed());
+    EXPECT_EQ(compactView_.destroyed, 1);
+    // A closed window takes no more commands.
+    compact_->Close();
+    compact_->OnUnlock();
+    compact_->SetStatusText(u"late");
+    compact_->Refresh();
+    EXPECT_EQ(compactView_.destroyed, 1);
+    EXPECT_EQ(compactView_.unlockDialogs, 0);
+    EXPECT_EQ(compactView_.pane.back(), u"Status: Disconnected");
+    EXPECT_EQ(window_->WindowState(), 1);
+  }
+}
+
+TEST_F(CompactWindow, TheNextDoubleClickOpensItAgain) {
+  Open();
+  compact_->OnMinimize();
+  window_->OnTrayDoubleClick();
+  EXPECT_TRUE(view_.compactOpen);
+  EXPECT_FALSE(window_->IsCompactClosed());
+}
+
+TEST_F(CompactWindow, ConfigureReaderIsTheMainWindowsCommand) {
+  Open();
+  view_.readerPort = u"COM3";
+  compact_->OnConfigureReader();
+  EXPECT_THAT(view_.events, ElementsAre("reader configuration "));
+  EXPECT_EQ(window_->Settings().Copy().comport, u"COM3");
+  EXPECT_EQ(SavedSettings().comport, u"COM3");
+  EXPECT_FALSE(compact_->IsClosed());
+}
+
+TEST_F(CompactWindow, OnlyTheOperatorCodeShowsTheMainWindowAndItsLockStays) {
+  const struct {
+    const char* name;
+    bool unlockedBefore;
+    bool shownBefore;
+    std::optional<std::u16string> code;
+    bool accepted;
+  } cases[] = {
+      {"closed without OK", false, false, std::nullopt, false},
+      {"a wrong code", false, false, u"604217", false},
+      {"the code with a blank", false, false, u"604218 ", false},
+      {"the code shows a locked window, still locked", false, false, u"604218", true},
+      {"and an unlocked one still unlocked", true, false, u"604218", true},
+      {"a window already shown stays shown", false, true, u"604218", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_ = FakeMainWindowView();
+    compactView_ = FakeCompactWindowView();
+    Open();
+    if (c.unlockedBefore) {
+      view_.unlockCode = u"604218";
+      window_->OnLockButton();
+      ASSERT_FALSE(window_->IsLocked());
+    }
+    if (c.shownBefore) window_->OnEscape();
+    compactView_.unlockCode = c.code;
+    compact_->OnUnlock();
+    EXPECT_EQ(compactView_.unlockDialogs, 1);
+    EXPECT_EQ(compact_->IsClosed(), c.accepted);
+    EXPECT_EQ(window_->IsCompactClosed(), c.accepted);
+    const bool shown = c.accepted || c.shownBefore;
+    EXPECT_EQ(view_.shown, shown);
+    EXPECT_EQ(window_->WindowState(), shown ? 0 : 1);
+    EXPECT_EQ(window_->IsLocked(), !c.unlockedBefore);
+    EXPECT_EQ(view_.protectedEnabled, c.unlockedBefore);
+  }
+}
+
+TEST_F(CompactWindow, ClosedWhileItsUnlockDialogIsOpenTheCodeShowsNothing) {
+  Open();
+  compactView_.unlockCode = u"604218";
+  compactView_.whileUnlocking = [this] { window_->OnTrayDoubleClick(); };
+  compact_->OnUnlock();
+  EXPECT_TRUE(compact_->IsClosed());
+  EXPECT_EQ(compactView_.destroyed, 1);
+  EXPECT_EQ(window_->WindowState(), 1);
+  EXPECT_FALSE(view_.shown);
 }
 
 }  // namespace

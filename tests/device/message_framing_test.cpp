@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/common/text.hpp"
+#include "support/recording_log.hpp"
 
 namespace korvane {
 namespace {
@@ -12,7 +14,7 @@ namespace {
 // Feeds chunks and records each message handed over, with the number of the
 // chunk during which it was handed over.
 struct Framer {
-  std::u16string buffer;
+  MessageBuffer buffer;
   std::vector<std::pair<std::string, int>> handed;
   int chunk = 0;
 
@@ -95,7 +97,7 @@ TEST(FrameChunk, HandsOverEachMessageOnceItsEtxHasArrived) {
     for (const std::string& chunk : c.chunks)
       framer.Feed(chunk);
     EXPECT_EQ(framer.handed, c.handed) << c.what;
-    EXPECT_EQ(platform::Utf16ToUtf8(framer.buffer), c.left) << c.what;
+    EXPECT_EQ(platform::Utf16ToUtf8(framer.buffer.text), c.left) << c.what;
   }
 }
 
@@ -113,6 +115,62 @@ TEST(FrameChunk, ChunkSizeDoesNotChangeTheMessages) {
       messages.push_back(message);
     EXPECT_EQ(messages, (std::vector<std::string>{"P<UTO\rL898", "\r\nIDBGR\rX\rY", "*"}))
         << "chunk size " << size;
+  }
+}
+
+// A reader that sends without end and never an ETX: the buffer stays
+// within its bound however much arrives, the overrun message is never
+// handed over, not even its tail, and the reader is heard again from its
+// next frame on.
+TEST(FrameChunk, AFloodWithoutEtxKeepsTheBufferBounded) {
+  const std::string flood(100, 'A');  // one port read
+  const std::string document = "\x02P<UTOERIKSSON\rL898902C3\x03";
+  struct Case {
+    const char* what;
+    std::string after;  // what follows the flood
+    std::vector<std::string> handed;
+  };
+  const Case cases[] = {
+      {"its ETX ends the dropped message", "\x03" + document, {"P<UTOERIKSSON\rL898902C3"}},
+      {"an STX begins the next message", document, {"P<UTOERIKSSON\rL898902C3"}},
+      {"an ETX alone", "\x03", {}},
+  };
+  for (const Case& c : cases) {
+    test::RecordingLog log;
+    Framer framer;
+    size_t largest = 0;
+    // Ten megabytes, as a reader sends them in about three hours.
+    for (int i = 0; i < 100'000; ++i) {
+      framer.Feed(flood);
+      largest = std::max(largest, framer.buffer.text.capacity());
+    }
+    EXPECT_LE(largest, 2 * kMaxMessageLength) << c.what;
+    EXPECT_TRUE(framer.handed.empty()) << c.what;
+    framer.Feed(c.after);
+    std::vector<std::string> handed;
+    for (const auto& [message, chunk] : framer.handed)
+      handed.push_back(message);
+    EXPECT_EQ(handed, c.handed) << c.what;
+    EXPECT_EQ(framer.buffer.text.size(), 0u) << c.what;
+    EXPECT_NE(log.text().find("without ending its message (no ETX)"), std::string::npos)
+        << c.what << ": " << log.text();
+  }
+}
+
+// Up to the bound a message is whole; one character more drops it.
+TEST(FrameChunk, AMessageUpToTheBoundIsHandedOverWhole) {
+  for (const size_t length : {kMaxMessageLength, kMaxMessageLength + 1}) {
+    Framer framer;
+    framer.Feed("\x02" + std::string(length, 'x') + "\x03");
+    framer.Feed(
+        "\x02"
+        "B\x03");
+    std::vector<size_t> lengths;
+    for (const auto& [message, chunk] : framer.handed)
+      lengths.push_back(message.size());
+    const std::vector<size_t> expected =
+        length <= kMaxMessageLength ? std::vector<size_t>{length, 1} : std::vector<size_t>{1};
+    EXPECT_EQ(lengths, expected) << length;
   }
 }
 

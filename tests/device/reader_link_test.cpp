@@ -288,6 +288,23 @@ TEST_F(LinkFixture, AReaderThatComesBackIsReadThroughItsNewPort) {
   }
 }
 
+// A reader that floods the port without an ETX (here three minutes'
+// worth at 9600 baud, as fast as the pseudo-terminal takes it): the flood
+// never reaches the pipeline, not even its tail, and the frame that follows
+// is read as if nothing had happened.
+TEST_F(LinkFixture, AFloodWithoutEtxIsDroppedAndTheNextFrameRead) {
+  test::RecordingLog log;
+  Link().ConnectReader();
+  ASSERT_EQ(WaitFor(statuses_, 1).size(), 1u);
+  ASSERT_TRUE(terminal_.WaitUntilRaw(5s));
+  ASSERT_TRUE(terminal_.Write(std::string(200'000, 'A') + Framed("P<UTOERIKSSON")));
+  EXPECT_EQ(WaitFor(messages_, 1), std::vector<std::string>{"P<UTOERIKSSON"});
+  Link().Stop();
+  EXPECT_EQ(messages_, std::vector<std::string>{"P<UTOERIKSSON"});
+  EXPECT_NE(log.text().find("without ending its message (no ETX)"), std::string::npos)
+      << log.text();
+}
+
 // The device of a reader that has just come back may appear a moment after
 // the reader: the link tries again without a word, and reports only a
 // device that never came.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "support/temp_dir.hpp"
@@ -56,6 +57,54 @@ TEST(SetUpInstance, FilesThatCannotBeReadAreSkipped) {
     const bool optionsBroken = std::string(broken) == "Options.ini";
     EXPECT_EQ(state.templateText, optionsBroken ? u"" : u"<FAM>\r\n") << broken;
     EXPECT_EQ(state.codes.size(), optionsBroken ? 2u : 1u) << broken;
+  }
+}
+
+// Options.ini and codes.txt as a damaged disk or a wrong copy leaves them:
+// random bytes, or far larger than any desk writes. Each is read as far as
+// it makes sense, and the other file is read all the same.
+TEST(SetUpInstance, BinaryAndHugeFilesAreReadAsFarAsTheyMakeSense) {
+  const std::string goodOptions = "CHARSET=1\r\nDATA:\r\n<FAM>\r\n";
+  const std::string goodCodes = "BGR;BG;\xC1\xFA\xEB\xE3\xE0\xF0\xE8\xFF\r\n";
+  std::string binary(1 << 20, '\0');
+  std::mt19937 random(3);
+  for (char& byte : binary)
+    byte = static_cast<char>(random());
+  std::string hugeTemplate = "CHARSET=2\r\nDATA:\r\n";
+  std::string hugeCodes;
+  for (int i = 0; i < 200'000; ++i) {
+    hugeTemplate += "<FAM>{TAB}<NAME1>\r\n";
+    hugeCodes += "UTO;UT;Utopia\r\n";
+  }
+  struct Case {
+    const char* what;
+    std::string options, codes;
+    size_t templateLength;
+    std::uint8_t nameScript;
+    size_t codeEntries;  // 0: whatever random bytes happen to hold
+  };
+  const Case cases[] = {
+      {"binary Options.ini", binary, goodCodes, 0, 0, 2},
+      {"binary codes.txt", goodOptions, binary, 7, 1, 0},
+      {"huge Options.ini", hugeTemplate, goodCodes, 200'000 * 19, 2, 2},
+      {"huge codes.txt", goodOptions, hugeCodes, 7, 1, 200'001},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "Options.ini", c.options);
+    test::WriteFileBytes(dir / "codes.txt", c.codes);
+    FormatterState state;
+    ASSERT_NO_THROW(SetUpInstance(dir.path(), state)) << c.what;
+    EXPECT_EQ(state.templateText.size(), c.templateLength) << c.what;
+    EXPECT_EQ(state.nameScript, c.nameScript) << c.what;
+    if (c.codeEntries != 0) {
+      EXPECT_EQ(state.codes.size(), c.codeEntries) << c.what;
+    }
+    for (size_t i = 1; i < state.codes.size(); ++i) {
+      EXPECT_EQ(state.codes[i].alpha3.size(), 3u) << c.what;
+      EXPECT_EQ(state.codes[i].alpha2.size(), 2u) << c.what;
+    }
+    ASSERT_FALSE(state.sections.empty()) << c.what;
   }
 }
 

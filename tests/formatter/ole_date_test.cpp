@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "formatter/date_format.hpp"
 #include "platform/common/text.hpp"
 
 namespace korvane::formatter {
@@ -58,11 +61,45 @@ TEST(FormatDate, TheOleAutomationFormatLanguage) {
       {monday, u"\\d\\d d", u"dd 12"},
       {monday, u"yyyy-mm", u"1974-08"},
       {DayNumber(2012y / January / 8), u"ww w", u"2 1"},
+      // A run longer than its letter takes goes on as the next field.
+      {monday, u"ddddddd", u"12.08.197412"},
+      {monday, u"dDdDdDdDdDdD", u"12.08.197412.08.197412"},
+      {monday, u"yyyyyyy", u"197474224"},
+      {monday, u"mmmmmmm", u"AugustAug"},
+      {monday, u"hh:mmmmmm", u"00:August08"},
+      {monday, u"hh:mmd", u"00:0012"},
+      {monday, u"ssssswwwqq", u"0000033233"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FormatDate(c.day, c.format), c.text)
         << platform::Utf16ToUtf8(c.format) << " -> "
         << platform::Utf16ToUtf8(FormatDate(c.day, c.format));
+  }
+}
+
+// Every field knows the whole rest of its letter's run, however the format
+// mixes runs, cases, quotes and escapes; the parts cover the format in order.
+TEST(ScanDateFormat, FieldsKnowTheRestOfTheirRun) {
+  const std::u16string_view letters = u"dDmMyYqwhns:. \"\\x";
+  std::mt19937 random(7);
+  std::uniform_int_distribution<size_t> letter(0, letters.size() - 1);
+  std::uniform_int_distribution<int> runLength(1, 12);
+  for (int i = 0; i < 2000; ++i) {
+    std::u16string format;
+    for (int runs = 0; runs < 6; ++runs)
+      format.append(static_cast<size_t>(runLength(random)), letters[letter(random)]);
+    size_t covered = 0;
+    for (const DateFormatPart& part : ScanDateFormat(format)) {
+      ASSERT_EQ(part.position, covered) << platform::Utf16ToUtf8(format);
+      covered += part.length;
+      if (part.kind != DateFormatPartKind::kField) continue;
+      size_t run = 0;
+      while (part.position + run < format.size() &&
+             platform::AsciiToLower(format[part.position + run]) == part.field)
+        ++run;
+      ASSERT_EQ(part.run, run) << platform::Utf16ToUtf8(format) << " at " << part.position;
+    }
+    EXPECT_EQ(covered, format.size()) << platform::Utf16ToUtf8(format);
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "formatter/ole_date.hpp"
+#include "formatter/section_markup.hpp"
 #include "formatter/sections.hpp"
 #include "platform/common/system_message.hpp"
 #include "platform/common/text.hpp"
@@ -88,6 +91,106 @@ TEST_F(TemplateEngine, SelectSectionByTheTitlesOfTheWindowInFront) {
   }
 }
 
+TEST_F(TemplateEngine, OpenKeyMarksAtAnyLength) {
+  // "<#>" overlaps its own ends: its key runs to the end of the text, so
+  // every later mark is part of it.
+  std::u16string text;
+  for (int i = 0; i < 2000; ++i)
+    text += u"<#>ab";
+  text += u"<#Word#>w<#>";
+  text += std::u16string(100, u'U') + u"(LCASE)x";
+  ParseSections(text, state);
+  ASSERT_EQ(state.sections.size(), 2003u);
+  EXPECT_EQ(state.sections[2001].key, u"Word");
+  EXPECT_EQ(state.sections[2002].key, u">" + std::u16string(100, u'U') + u"x");
+  EXPECT_EQ(state.sections[2002].nameCase, 2);
+
+  struct Case {
+    std::u16string title;
+    size_t index;
+  };
+  const Case cases[] = {
+      {u"Word", 2001},
+      // The last open keys still fit in a title, and are found there (with
+      // the markers they hold taken out).
+      {u"->ab<#Word#>w<#>" + std::u16string(100, u'U') + u"x-", 2000},
+      {u">" + std::u16string(100, u'U') + u"x", 2002},
+      // The others hold more than a title can: not even their beginning
+      // selects them.
+      {text.substr(2, 255), 0},
+  };
+  for (const Case& c : cases) {
+    SelectSection({c.title}, state);
+    EXPECT_EQ(state.sectionIndex, c.index) << platform::Utf16ToUtf8(c.title);
+  }
+
+  // Keys are kept as far as they can matter: not the rest of the text for
+  // each mark, which would grow with the square of the template.
+  size_t keptKeys = 0;
+  for (const Section& section : state.sections)
+    keptKeys += section.key.size();
+  EXPECT_LT(keptKeys, state.sections.size() * (kTitleLength + 10));
+}
+
+// The blocks resolved the plain way: always the first one left, in place,
+// searching again from the start. Slow for many blocks, but plainly right.
+void ResolveByRescanning(std::u16string& text, bool bulgarian) {
+  for (;;) {
+    const size_t start = text.find(u"<IFBGR>");
+    if (start == std::u16string::npos) return;
+    const size_t end = text.find(u"<ENDBGR>", start);
+    if (end == std::u16string::npos) return;
+    const std::u16string inside = text.substr(start + 7, end - start - 7);
+    const size_t split = inside.find(u"<NOBGR>");
+    std::u16string chosen;
+    if (bulgarian) {
+      chosen = inside.substr(0, split);
+    } else if (split != std::u16string::npos) {
+      chosen = inside.substr(split + 7);
+    }
+    text.replace(start, end + 8 - start, chosen);
+  }
+}
+
+TEST(ResolveBulgarianBlocks, AgreesWithResolvingByRescanning) {
+  struct Case {
+    std::u16string_view text;
+    bool bulgarian;
+    std::u16string_view resolved;
+  };
+  const Case cases[] = {
+      {u"<IFBGR>a<NOBGR>b<ENDBGR>|<IFBGR>c<ENDBGR>", true, u"a|c"},
+      {u"<IFBGR>a<NOBGR>b<ENDBGR>|<IFBGR>c<ENDBGR>", false, u"b|"},
+      // The inner end closes the outer block; what is left forms another.
+      {u"<IFBGR>x<IFBGR>y<ENDBGR>z<ENDBGR>", true, u"xyz"},
+      // A removed block joins the text on its sides into a new one.
+      {u"<IFB<IFBGR><NOBGR>q<ENDBGR>GR>a<ENDBGR>", true, u"a"},
+      {u"<IFBGR>a", true, u"<IFBGR>a"},
+  };
+  for (const Case& c : cases) {
+    std::u16string text(c.text);
+    ResolveBulgarianBlocks(text, c.bulgarian);
+    EXPECT_EQ(text, c.resolved) << platform::Utf16ToUtf8(c.text);
+  }
+
+  const std::u16string_view pieces[] = {u"<IFBGR>", u"<NOBGR>", u"<ENDBGR>", u"<IF", u"BGR>",
+                                        u"<IFB",    u"GR>",     u"<ENDB",    u"a",   u"<"};
+  std::mt19937 random(23);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 20);
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string text;
+    for (int n = length(random); n > 0; --n)
+      text += pieces[piece(random)];
+    for (const bool bulgarian : {true, false}) {
+      std::u16string fast = text, plain = text;
+      ResolveBulgarianBlocks(fast, bulgarian);
+      ResolveByRescanning(plain, bulgarian);
+      ASSERT_EQ(fast, plain) << platform::Utf16ToUtf8(text) << (bulgarian ? " BGR" : "");
+    }
+  }
+}
+
 TEST_F(TemplateEngine, DatePlaceholdersWithOffsetsAndFormats) {
   state.birthDate = DayNumber(1974y / August / 12);
   state.expiryDate = DayNumber(2012y / April / 15);
@@ -131,6 +234,11 @@ TEST_F(TemplateEngine, MappingPlaceholders) {
       {u"M", u"ROM", u"<NAT BGR=a,ZZZ=b>", u"b"},
       {u"M", u"BGR", u"<NAT BGR=a,ZZZ=b> <NAT>", u"a BGR"},
       {u"F", u"BGR", u"<GEND   F=ж>", u"ж"},  // leading blanks go
+      // Each token once, left to right: a replacement is never searched
+      // again, and a token left open stays with the rest of the text.
+      {u"M", u"BGR", u"<GEND M=<GEND>x<GEND F=y>", u"<GENDxM"},
+      {u"M", u"BGR", u"a<GEND M=1>b<GEND M=2>c<GEND M=3", u"a1b2c<GEND M=3"},
+      {u"M", u"BGR", u"<GEND M=<GEND M=x>>", u"<GEND M=x>"},
   };
   for (const Case& c : cases) {
     state.sex = c.sex;

@@ -30,6 +30,7 @@ TEST(BuildOutputFileName, IndexNameAndExtension) {
       {u"/data/out/<FAM>_<FILE_IND>.txt", 7, u"/data/out/DOE_7.txt", 8},
       {u"/data/out/<FAM>.txt", 7, u"/data/out/DOE.txt", 7},
       {u"/data/<FAM>", 0, u"/data/DOE", 0},          // no extension
+      {u"/<FAM>.txt", 0, u"/DOE.txt", 0},            // the root folder
       {u"<FAM>{TAB}.txt{ENTER}", 0, u"DOE.txt", 0},  // tokens go
       {u"out/<FAM>?{ENTER}x.csv", 0, u"out/DOEx.csv", 0},
       {u"out/<LINE>.txt", 0, u"out/a b c.txt", 0},  // line breaks become blanks

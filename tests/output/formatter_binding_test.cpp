@@ -118,5 +118,31 @@ TEST(RunFormatter, ACreationFailureIsLoggedAndToldWithItsCause) {
   WatchFormatterCreation(nullptr);
 }
 
+// A formatter library cut short (a copy broken off, a full disk during an
+// update) under its registered name: no crash, no text, nothing shown, and
+// the loader's reason in the log.
+TEST(RunFormatter, ACutLibraryIsRefusedWithTheLoadersReason) {
+  test::FormatterFolder component;
+  const std::string whole = test::ReadFileBytes(component.library());
+  // Cut within the headers, and within the code the loader maps (the end
+  // of the file is debug information, which loading never reads).
+  for (const size_t kept : {0, 16, 64, 1024, 4096, 65536}) {
+    test::WriteFileBytes(component.library(), whole.substr(0, kept));
+    test::RecordingDesktop desktop;
+    test::RecordingLog log;
+    EXPECT_EQ(RunFormatter(tSettings(), u"<NAT>", kPassport, desktop), u"") << kept;
+    EXPECT_TRUE(desktop.messages().empty()) << kept;
+    ASSERT_EQ(log.lines().size(), 1u) << kept;
+    EXPECT_NE(log.lines()[0].find(
+                  "0x800401F8 (library not found or not loadable): " + component.library() + ": "),
+              std::string::npos)
+        << kept << ": " << log.lines()[0];
+  }
+  // Whole again, it works.
+  test::WriteFileBytes(component.library(), whole);
+  test::RecordingDesktop desktop;
+  EXPECT_EQ(RunFormatter(tSettings(), u"<NAT>", kPassport, desktop), u"UTO");
+}
+
 }  // namespace
 }  // namespace korvane

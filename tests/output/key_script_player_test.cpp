@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <span>
 #include <sstream>
 
 #include "platform/common/recording_keyboard.hpp"
@@ -132,6 +135,73 @@ TEST(ExpandRepeats, OnlyTheListedTokens) {
   EXPECT_EQ(ExpandRepeats(u"a{ENTER 2}b{TAB 1}{SPACE 2}", fileTokens),
             u"a{ENTER}{ENTER}b{TAB}{SPACE 2}");
   EXPECT_EQ(ExpandRepeats(u"{TAB 2", fileTokens), u"{TAB 2");
+}
+
+TEST(ExpandRepeats, FormsThatAnExpansionBringsTogether) {
+  struct Case {
+    std::u16string_view script, expanded;
+  };
+  const Case cases[] = {
+      // A count of 0 leaves nothing, and the text on its two sides meets.
+      {u"{TA{TAB 0}B 2}", u"{TAB}{TAB}"},
+      {u"{T{TA{TAB 0}B 0}AB 2}x", u"{TAB}{TAB}x"},
+      {u"a{TAB 0}{TAB 0}b", u"ab"},
+      // Tokens are expanded one after the other: a form of a token already
+      // done stays as it is, one of a later token is expanded.
+      {u"{ENT{TAB 0}ER 2}", u"{ENTER 2}"},
+      {u"{TA{ENTER 0}B 2}", u"{TAB}{TAB}"},
+      // The form runs to the first "}", whatever stands between.
+      {u"{TAB 1{TAB 2}z", u"{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}{TAB}z"},
+      {u"{TAB 2 x}{TAB 1", u"{TAB}{TAB}{TAB 1"},
+      // An expansion never forms a new opening with what follows it.
+      {u"{TAB 1} 2}", u"{TAB} 2}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExpandRepeats(c.script, RepeatableTokens()), c.expanded)
+        << platform::Utf16ToUtf8(c.script);
+  }
+  EXPECT_EQ(ExpandRepeats(u"{TAB 5000}", RepeatableTokens()).size(),
+            kMaxRepeatCount * std::u16string_view(u"{TAB}").size());
+}
+
+// The expansion as written in the simplest way: each token in turn, always
+// the first form left in the whole text. Slow on long scripts, but plainly
+// right, so the single-pass expansion must agree with it everywhere.
+std::u16string ExpandRepeatsByRescanning(std::u16string text,
+                                         std::span<const std::u16string_view> tokens) {
+  for (std::u16string_view token : tokens) {
+    const std::u16string opening = RepetitionOpening(token);
+    for (size_t start; (start = text.find(opening)) != std::u16string::npos;) {
+      const size_t close = text.find(u'}', start);
+      if (close == std::u16string::npos) break;
+      const std::int32_t count = std::min(
+          ReadDigits(std::u16string_view(text).substr(start, close - start)), kMaxRepeatCount);
+      std::u16string repeated;
+      for (std::int32_t i = 0; i < count; ++i)
+        repeated += token;
+      text.replace(start, close + 1 - start, repeated);
+    }
+  }
+  return text;
+}
+
+TEST(ExpandRepeats, AgreesWithExpandingByRescanning) {
+  // Scripts made of pieces that open, close, split and join forms.
+  const std::u16string_view pieces[] = {u"{",     u"}",      u"{TAB ", u"{TAB 0}", u"{TAB 2}",
+                                        u"TA",    u"B ",     u"T",     u"AB",      u"{ENT",
+                                        u"ER 1}", u"{ENTER", u" ",     u"0",       u"3",
+                                        u"x",     u"{/CTRL", u"{/CT",  u"RL 0}",   u"{SPACE 1}"};
+  std::mt19937 random(17);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int> length(0, 24);
+  for (int i = 0; i < 20000; ++i) {
+    std::u16string script;
+    for (int n = length(random); n > 0; --n)
+      script += pieces[piece(random)];
+    ASSERT_EQ(ExpandRepeats(script, RepeatableTokens()),
+              ExpandRepeatsByRescanning(script, RepeatableTokens()))
+        << platform::Utf16ToUtf8(script);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/common/text.hpp"
 #include "recognition/magnetic_stripe.hpp"
 #include "recognition/replace_placeholder.hpp"
@@ -43,6 +45,43 @@ TEST(FillTemplate, CardTemplatesKeepTheCardPartAndFillTheNames) {
     EXPECT_EQ(FillTemplate(record, c.templateText, c.kind, c.cyrname, c.ucase), c.result)
         << c.what << ": "
         << platform::Utf16ToUtf8(FillTemplate(record, c.templateText, c.kind, c.cyrname, c.ucase));
+  }
+}
+
+// Blanks go from a bracket's inside until none is left there, as a
+// replacement repeated until nothing changes would leave the text.
+std::u16string TidyByRepeatedReplacement(std::u16string text) {
+  while (platform::ReplaceAll(text, u"< ", u"<") + platform::ReplaceAll(text, u" >", u">") > 0) {
+  }
+  return text;
+}
+
+TEST(TidyBrackets, BlanksInsideBracketsGoWhateverTheirNumber) {
+  struct Case {
+    std::u16string_view text, tidy;
+  };
+  const Case cases[] = {
+      {u"< DOB >", u"<DOB>"},   {u"<   FAM>{TAB}<NAME1    >", u"<FAM>{TAB}<NAME1>"},
+      {u"a < > b", u"a <> b"},  {u"x  y", u"x  y"},
+      {u"> <", u"> <"},  // outside the brackets
+      {u"<  <  >  >", u"<<>>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TidyBrackets(c.text), c.tidy) << platform::Utf16ToUtf8(c.text);
+
+  // Two hundred thousand blanks once took minutes, one replacement round each.
+  EXPECT_EQ(TidyBrackets(u"<" + std::u16string(200'000, u' ') + u"FAM" +
+                         std::u16string(200'000, u' ') + u">"),
+            u"<FAM>");
+
+  const std::u16string_view pieces[] = {u"<", u">", u" ", u"  ", u"x", u"<FAM>"};
+  std::mt19937 random(11);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+  for (int i = 0; i < 5000; ++i) {
+    std::u16string text;
+    for (int n = 0; n < 16; ++n)
+      text += pieces[piece(random)];
+    ASSERT_EQ(TidyBrackets(text), TidyByRepeatedReplacement(text)) << platform::Utf16ToUtf8(text);
   }
 }
 

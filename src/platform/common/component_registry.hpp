@@ -94,7 +94,8 @@ HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void*
 HRESULT GetClassObjectFromLibrary(const std::filesystem::path& library, const GUID& clsid,
                                   const GUID& iid, void** object, std::string* why = nullptr);
 
-// The folder of the library or program that holds `address`.
+// The folder of the library that holds `address`, as the library was
+// loaded: through a symbolic link, the link's folder.
 std::filesystem::path ModuleFolder(const void* address);
 std::filesystem::path ModulePath(const void* address);
 

@@ -28,6 +28,10 @@ void SetSystemForegroundWindow(ForegroundWindow* window) {
   g_systemForegroundWindow = window;
 }
 
+ForegroundWindow* SystemForegroundWindow() {
+  return g_systemForegroundWindow.load();
+}
+
 std::vector<std::u16string> ForegroundWindowTitles() {
   using Lookup = ForegroundWindow* (*)();
   // The program's own hook, if it exports one; else ours.

@@ -38,6 +38,8 @@ std::unique_ptr<ForegroundWindow> OpenForegroundWindow();
 // same one; null restores the platform's own. Set it before other threads
 // ask and keep it alive while they may.
 void SetSystemForegroundWindow(ForegroundWindow* window);
+// The service set last; null for the platform's own.
+ForegroundWindow* SystemForegroundWindow();
 
 // The titles from the program's service, else from the platform's own.
 std::vector<std::u16string> ForegroundWindowTitles();

@@ -23,6 +23,10 @@ void SetSystemDesktop(Desktop* desktop) {
   g_systemDesktop = desktop;
 }
 
+Desktop* SystemDesktop() {
+  return g_systemDesktop;
+}
+
 void ShowSystemMessage(std::u16string_view text, std::u16string_view caption, MessageIcon icon) {
   using Lookup = Desktop* (*)();
   // The program's own hook, if it exports one; else ours.

@@ -15,5 +15,7 @@ void ShowSystemMessage(std::u16string_view text, std::u16string_view caption, Me
 // exports it under a C name, so that libraries loaded at run time find the
 // same one.
 void SetSystemDesktop(Desktop* desktop);
+// The desktop set last; null for none.
+Desktop* SystemDesktop();
 
 }  // namespace korvane::platform

@@ -10,6 +10,7 @@
 
 #include "platform/common/file_replace.hpp"
 #include "platform/common/log.hpp"
+#include "platform/posix/library_extent.hpp"
 
 namespace korvane::platform {
 namespace fs = std::filesystem;
@@ -49,6 +50,7 @@ void* LoadLibraryOnce(const fs::path& library, std::string& error) {
   std::lock_guard lock(mutex);
   const auto hit = loaded.find(library);
   if (hit != loaded.end()) return hit->second;
+  if (!LoadableSegmentsInFile(library, error)) return nullptr;
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* reason = dlerror();
@@ -242,9 +244,12 @@ HRESULT CreateInstanceByProgId(const std::string& progId, const GUID& iid, void*
 fs::path ModulePath(const void* address) {
   Dl_info info{};
   if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return {};
+  // The path the library was loaded by, with its symbolic links kept: a
+  // folder that links to an installed library (a user's program folder) is
+  // that library's own folder for whoever loaded it through the link.
   std::error_code error;
-  const fs::path path = fs::canonical(info.dli_fname, error);
-  return error ? fs::path(info.dli_fname) : path;
+  const fs::path path = fs::absolute(info.dli_fname, error);
+  return error ? fs::path(info.dli_fname) : path.lexically_normal();
 }
 
 fs::path ModuleFolder(const void* address) {

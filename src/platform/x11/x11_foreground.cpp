@@ -11,46 +11,10 @@
 
 #include "platform/common/text.hpp"
 #include "platform/x11/x11_util.hpp"
+#include "platform/x11/x11_window_title.hpp"
 
 namespace korvane::platform {
 namespace {
-
-// The raw bytes of a property of the given type; nothing when it is
-// missing, empty or of another type.
-std::optional<std::string> ReadProperty(Display* display, Window window, Atom property, Atom type) {
-  Atom actualType = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 1 << 16, False, type, &actualType, &format,
-                         &count, &after, &data) != Success ||
-      data == nullptr) {
-    return std::nullopt;
-  }
-  std::unique_ptr<unsigned char, int (*)(void*)> owned(data, XFree);
-  if (actualType != type || count == 0) return std::nullopt;
-  // Xlib hands 32-bit items over as longs.
-  const size_t itemSize = format == 32 ? sizeof(long) : static_cast<size_t>(format / 8);
-  return std::string(reinterpret_cast<char*>(data), count * itemSize);
-}
-
-std::u16string WindowTitle(Display* display, Window window) {
-  if (const auto utf8 = ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False),
-                                     XInternAtom(display, "UTF8_STRING", False))) {
-    return Utf8ToUtf16(*utf8);
-  }
-  XTextProperty property{};
-  if (XGetWMName(display, window, &property) == 0 || property.value == nullptr) return {};
-  std::u16string title;
-  char** list = nullptr;
-  int count = 0;
-  if (Xutf8TextPropertyToTextList(display, &property, &list, &count) >= Success && count > 0) {
-    title = Utf8ToUtf16(list[0]);
-    XFreeStringList(list);
-  }
-  XFree(property.value);
-  return title;
-}
 
 Window Parent(Display* display, Window window) {
   Window root = None, parent = None;
@@ -73,8 +37,9 @@ Window FirstChild(Display* display, Window window) {
 }
 
 Window ActiveWindow(Display* display) {
-  const auto active = ReadProperty(display, DefaultRootWindow(display),
-                                   XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
+  const auto active =
+      ReadWindowProperty(display, DefaultRootWindow(display),
+                         XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW);
   if (active && active->size() >= sizeof(long)) {
     unsigned long window = 0;
     std::memcpy(&window, active->data(), sizeof window);

@@ -8,6 +8,7 @@
 #include "platform/common/hot_keys.hpp"
 #include "platform/common/keyboard_sink.hpp"
 #include "platform/common/log.hpp"
+#include "platform/common/top_level_windows.hpp"
 #include "platform/common/virtual_keys.hpp"
 #include "platform/posix/tone_outputs.hpp"
 #include "platform/x11/virtual_key_symbols.hpp"
@@ -16,6 +17,7 @@
 #include "platform/x11/x11_foreground.hpp"
 #include "platform/x11/x11_hot_keys.hpp"
 #include "platform/x11/x11_keyboard.hpp"
+#include "platform/x11/x11_top_level_windows.hpp"
 
 namespace korvane::platform {
 
@@ -28,6 +30,10 @@ std::unique_ptr<KeyboardSink> OpenKeyboard(std::string& error, const StopSignal*
 
 std::unique_ptr<ForegroundWindow> OpenForegroundWindow() {
   return std::make_unique<X11ForegroundWindow>();
+}
+
+std::unique_ptr<TopLevelWindows> OpenTopLevelWindows() {
+  return std::make_unique<X11TopLevelWindows>();
 }
 
 std::unique_ptr<HotKeys> OpenHotKeys(HotKeys::PressedHandler onPressed, std::string& error) {

@@ -40,7 +40,7 @@ int RunCheck(const CheckOptions& options) {
   if (!options.frames) {
     process(platform::AnsiCodePage::Default().Decode(*input));
   } else {
-    std::u16string message;
+    MessageBuffer message;
     const MessageHandler onMessage = process;
     const std::string_view bytes(*input);
     for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(options.chunk)) {

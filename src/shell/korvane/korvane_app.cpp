@@ -9,11 +9,13 @@
 
 #include "delivery/serial_read.hpp"
 #include "desktop/desktop_status_display.hpp"
+#include "desktop/formatter_template_renderer.hpp"
 #include "desktop/korvane_dlg.hpp"
 #include "desktop/tab_hot_keys.hpp"
 #include "device/reader_link.hpp"
 #include "device/reader_presence_poll.hpp"
 #include "platform/common/beep.hpp"
+#include "platform/common/clipboard.hpp"
 #include "platform/common/clock.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/hot_keys.hpp"
@@ -21,13 +23,18 @@
 #include "platform/common/log.hpp"
 #include "platform/common/log_file.hpp"
 #include "platform/common/named_mutex.hpp"
+#include "platform/common/program_folders.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/serial_devices.hpp"
 #include "platform/common/session.hpp"
+#include "platform/common/system_message.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/top_level_windows.hpp"
 #include "qt/main_window.hpp"
 #include "qt/popup_notifier_windows.hpp"
+#include "qt/qt_clipboard.hpp"
 #include "qt/qt_desktop.hpp"
+#include "shell/user_program_folder.hpp"
 
 namespace korvane {
 namespace {
@@ -97,6 +104,38 @@ void TellOfWayland(desktop::PopupNotifiers& popups) {
   popups.ShowPopup(desktop::PopupKind::kWarning, kNotice, 500, 8000, 500);
 }
 
+// Makes the program folder the working directory: the one asked for, the
+// user's own for an installed program (made ready first), or the current
+// directory for a build's program, which is started in its program folder.
+void EnterProgramFolder(const std::filesystem::path& workdir) {
+  std::filesystem::path folder = workdir;
+  const std::filesystem::path programFolder = platform::OwnProgramFolder();
+  if (folder.empty() && !IsBuildFolder(programFolder)) {
+    const auto own = UserProgramFolder();
+    std::string error;
+    if (!own) {
+      error = "neither $XDG_DATA_HOME nor $HOME is set: no program folder of the user's";
+    } else if (PrepareProgramFolder(*own, InstallationOf(programFolder), error)) {
+      folder = *own;
+    } else if (std::error_code code; std::filesystem::is_directory(*own, code)) {
+      folder = *own;
+    }
+    if (!error.empty()) {
+      platform::Log(platform::LogLevel::kError, error);
+      std::cerr << "korvane: " << error << '\n';
+    }
+  }
+  if (folder.empty()) return;
+  std::error_code code;
+  std::filesystem::current_path(folder, code);
+  if (code) {
+    platform::Log(platform::LogLevel::kError,
+                  "cannot enter the program folder " + folder.string() + ": " + code.message());
+  } else {
+    platform::Log(platform::LogLevel::kInfo, "the program folder: " + folder.string());
+  }
+}
+
 std::filesystem::path CurrentDirectory() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);
@@ -133,6 +172,7 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
                         platform::MessageIcon::kWarning);
     return 0;
   }
+  EnterProgramFolder(options_.workdir);
 
   std::string error;
   std::unique_ptr<platform::KeyboardSink> keyboard = platform::OpenKeyboard(error);
@@ -141,6 +181,13 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
     keyboard = std::make_unique<platform::RecordingKeyboard>();
   }
   const std::unique_ptr<platform::ForegroundWindow> foreground = platform::OpenForegroundWindow();
+  // The formatter, loaded at run time, shows its messages, reads the window
+  // in front and sets the clipboard through the program's own: the
+  // clipboard is served by this process on the user-interface thread.
+  qt::QtClipboard clipboard(uiThread);
+  platform::SetSystemDesktop(&desktop);
+  platform::SetSystemForegroundWindow(foreground.get());
+  platform::SetSystemClipboard(&clipboard);
   Serial_read reading(*keyboard, *foreground);
 
   PresentSerialDevices devices;
@@ -178,6 +225,16 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
       });
   window = &dialog;
   view.SetController(&dialog);
+  // "Edit Data" previews through the formatter between deliveries.
+  const std::unique_ptr<platform::TopLevelWindows> windowList = platform::OpenTopLevelWindows();
+  FormatterTemplateRenderer previewRenderer(dialog.Settings(),
+                                            [&reading](const std::function<void()>& render) {
+                                              return reading.TryBetweenDeliveries(render);
+                                            });
+  view.SetDataEditServices([&] {
+    const auto [document, kind] = reading.LastDocument();
+    return DataEditServices{*windowList, previewRenderer, DocumentReadLast(document, kind)};
+  });
   dialog.OnInitDialog();
   view.show();
   TellOfWayland(popups);
@@ -186,7 +243,12 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   window = nullptr;
   // A reader-thread message box waits for nobody now, so the link can end.
   desktop.Close();
+  clipboard.Close();
+  platform::SetSystemClipboard(nullptr);
+  platform::SetSystemForegroundWindow(nullptr);
+  platform::SetSystemDesktop(nullptr);
   view.SetController(nullptr);
+  view.SetDataEditServices(nullptr);
   return 0;
 }
 

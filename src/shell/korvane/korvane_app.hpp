@@ -8,6 +8,9 @@ namespace korvane {
 
 struct KorvaneOptions {
   std::filesystem::path sysfsRoot = "/sys";
+  // The program folder; empty: the user's own for an installed program, the
+  // current directory for a build's.
+  std::filesystem::path workdir;
 };
 
 class CKorvaneApp {
