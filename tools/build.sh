@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-default}
 shift || true
-bash tools/setup-debian.sh
+bash tools/setup-debian.sh "$preset"
 cmake --preset "$preset" >/dev/null
 if [[ $# -gt 0 ]]; then
   cmake --build --preset "$preset" --target "$@"

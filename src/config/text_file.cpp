@@ -5,6 +5,7 @@
 #include "config/text_file_reader.hpp"
 #include "config/text_file_writer.hpp"
 #include "platform/common/file_replace.hpp"
+#include "platform/common/file_stream.hpp"
 #include "platform/common/text.hpp"
 
 namespace korvane {
@@ -19,7 +20,7 @@ int TextFile::Open(const std::filesystem::path& name, TextFileMode mode, TextFil
   Close();
   if (bufferSize == 0) bufferSize = 4096;
   if (mode == TF_READ) {
-    file_ = std::fopen(name.c_str(), "rb");
+    file_ = platform::OpenFileStream(name, "rb");
     if (file_ == nullptr) return kTextFileError;
     unsigned char mark[3] = {};
     const size_t got = std::fread(mark, 1, 3, file_);
@@ -53,7 +54,7 @@ int TextFile::Open(const std::filesystem::path& name, TextFileMode mode, TextFil
     return kTextFileOk;
   }
   if (mode != TF_WRITE) return kTextFileError;
-  file_ = std::fopen(name.c_str(), "wb");
+  file_ = platform::OpenFileStream(name, "wb");
   if (file_ == nullptr) return kTextFileError;
   encoding_ = encoding == TF_AUTODETECT ? TF_ANSI : encoding;
   switch (encoding_) {

@@ -38,7 +38,8 @@ class TavlinerFactory final : public IClassFactory {
     } catch (...) {
       return E_FAIL;
     }
-    const HRESULT hr = tavliner->QueryInterface(iid, object);
+    // The system's clients get the object in the shape they speak.
+    const HRESULT hr = ServeDispatch(tavliner, kTavlinerMembers, iid, object);
     tavliner->Release();
     return hr;
   }

@@ -66,7 +66,7 @@ std::u16string FormatDate(std::int32_t day, std::u16string_view format) {
   const unsigned dayValue = static_cast<unsigned>(date.day());
   const sys_days days = sys_days(date);
   const sys_days newYear = sys_days(date.year() / January / 1);
-  const long dayOfYear = (days - newYear).count() + 1;
+  const long dayOfYear = static_cast<long>((days - newYear).count()) + 1;
   const unsigned newYearWeekday = weekday(newYear).c_encoding();  // Sunday 0
 
   std::u16string out;

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/common/component.hpp"
+#include "platform/common/dispatch_server.hpp"
 
 namespace korvane::formatter {
 
@@ -20,6 +21,14 @@ enum TavlinerMember : std::int32_t {
   kSetBGCarData = 0x60030011,
   kRuPassword = 0x60030012,
   kGetMRZResult = 0x60030018,
+};
+
+// The members by the names late-bound clients (scripts) call them.
+inline constexpr platform::DispatchMember kTavlinerMembers[] = {
+    {u"SetMRZData", kSetMRZData},
+    {u"SetBGCarData", kSetBGCarData},
+    {u"RuPassword", kRuPassword},
+    {u"GetMRZResult", kGetMRZResult},
 };
 
 // How many arguments a member takes; 0 for no member of _Tavliner.

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/common/file_stream.hpp"
+
 namespace korvane::platform {
 namespace fs = std::filesystem;
 
@@ -30,9 +32,8 @@ bool FileLogSink::OpenLocked(std::string& error) {
     error = "cannot create " + path_.parent_path().string() + ": " + failure.message();
     return false;
   }
-  // "e": close-on-exec with glibc, so programs the desktop starts do not
-  // inherit the log.
-  file_ = std::fopen(path_.c_str(), "ae");
+  // Programs the desktop starts do not inherit the log.
+  file_ = OpenFileStream(path_, "ae");
   if (file_ == nullptr) {
     error = "cannot open " + path_.string() + ": " + ErrnoText(errno);
     return false;

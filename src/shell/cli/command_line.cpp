@@ -35,6 +35,9 @@ CommandLine::CommandLine(std::string program, const std::string& description, st
       app_(description, program_),
       formatter_(std::make_shared<Formatter>()) {
   app_.formatter(formatter_);
+  // Options are "--name" everywhere: on Windows too, "/tmp/x" is a file
+  // name, never an option. Commands inherit this.
+  app_.allow_windows_style_options(false);
   app_.set_version_flag("--version", program_ + " " + KORVANE_VERSION,
                         "print the program's version and exit");
   app_.set_help_flag("-h,--help", "print this help and exit");

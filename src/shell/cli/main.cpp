@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/standard_streams.hpp"
 #include "platform/common/system_message.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/diagnostics.hpp"
 
 int main(int argc, char** argv) {
   using namespace korvane::cli;
+  korvane::platform::UseBinaryStandardStreams();
   std::ios::sync_with_stdio(false);
   // Message boxes, the formatter's included, become lines on stderr.
   korvane::platform::StreamDesktop desktop(std::cerr);

@@ -1,0 +1,70 @@
+#include "platform/common/file_lock.hpp"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <thread>
+#include <utility>
+
+#include "platform/win32/win32_text.hpp"
+
+namespace korvane::platform {
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    handle_ = std::exchange(other.handle_, kNone);
+  }
+  return *this;
+}
+
+void FileLock::Release() {
+  if (handle_ == kNone) return;
+  // Closing the handle drops its lock; the system does the same for a
+  // process that ends.
+  CloseHandle(reinterpret_cast<HANDLE>(std::exchange(handle_, kNone)));
+}
+
+FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milliseconds patience,
+                           std::string& error) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    file = CreateFileW(path.c_str(), GENERIC_READ,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  if (file == INVALID_HANDLE_VALUE) {
+    error = "cannot open the lock file " + path.string() + ": " + WindowsErrorText(GetLastError());
+    return {};
+  }
+  // Poll, with pauses that grow, rather than block without a limit behind a
+  // holder that hangs.
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  auto pause = std::chrono::microseconds(50);
+  for (;;) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole))
+      break;
+    const DWORD failure = GetLastError();
+    if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
+      error = "cannot lock " + path.string() + ": " + WindowsErrorText(failure);
+      CloseHandle(file);
+      return {};
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      error = "cannot lock " + path.string() + ": held by another process (waited " +
+              std::to_string(patience.count()) + " ms)";
+      CloseHandle(file);
+      return {};
+    }
+    std::this_thread::sleep_for(pause);
+    pause = std::min(pause * 2, std::chrono::microseconds(2000));
+  }
+  return FileLock(reinterpret_cast<std::intptr_t>(file));
+}
+
+}  // namespace korvane::platform

@@ -1,0 +1,90 @@
+// Types into a window of its own through the platform's keyboard (SendInput
+// and keybd_event) and checks what the window received: virtual keys with
+// Shift, Unicode units (a Cyrillic letter, a surrogate pair) and Backspace.
+// Needs a desktop (Wine on an X display). Exit 0 when the text is right.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/common/keyboard_sink.hpp"
+
+namespace {
+
+std::wstring EditText(HWND edit) {
+  wchar_t text[256] = {};
+  GetWindowTextW(edit, text, 256);
+  return text;
+}
+
+// Handles the window's messages until the edit holds `expected`; the wait
+// ends on the text, or after a long bound so a broken desktop fails rather
+// than hangs.
+bool PumpUntil(HWND edit, const std::wstring& expected) {
+  const ULONGLONG giveUp = GetTickCount64() + 60000;
+  while (GetTickCount64() < giveUp) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    if (EditText(edit) == expected) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  return false;
+}
+
+}  // namespace
+
+int main() {
+  using namespace korvane::platform;
+  HWND window =
+      CreateWindowExW(0, L"EDIT", L"korvane typing target", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10,
+                      10, 400, 100, nullptr, nullptr, nullptr, nullptr);
+  if (window == nullptr) {
+    std::fprintf(stderr, "no window: no desktop\n");
+    return 77;
+  }
+  SetForegroundWindow(window);
+  SetFocus(window);
+  if (!PumpUntil(window, L"korvane typing target")) return 1;
+  SetWindowTextW(window, L"");
+
+  std::string error;
+  auto keyboard = OpenKeyboard(error);
+  if (!keyboard) {
+    std::fprintf(stderr, "no keyboard: %s\n", error.c_str());
+    return 1;
+  }
+  keyboard->BeginRun();
+  keyboard->KeyDown(vk::kShift, false);
+  keyboard->KeyDown('K', false);
+  keyboard->KeyUp('K', false);
+  keyboard->KeyUp(vk::kShift, false);
+  keyboard->KeyDown('O', false);
+  keyboard->KeyUp('O', false);
+  auto typeUnits = [&](std::u16string_view units) {
+    for (char16_t unit : units) {
+      keyboard->Unicode(unit, false);
+      keyboard->Unicode(unit, true);
+    }
+  };
+  typeUnits(u"Жx");
+  keyboard->KeyDown(vk::kBack, false);
+  keyboard->KeyUp(vk::kBack, false);
+  typeUnits(u"\U0001F600");  // a surrogate pair, one unit per event
+  keyboard->EndRun();
+
+  const std::wstring expected = L"KoЖ\U0001F600";
+  const bool typed = PumpUntil(window, expected);
+  if (!typed) {
+    const std::wstring got = EditText(window);
+    std::fprintf(stderr, "typed %zu units, expected %zu:", got.size(), expected.size());
+    for (wchar_t c : got)
+      std::fprintf(stderr, " U+%04X", static_cast<unsigned>(c));
+    std::fprintf(stderr, "\n");
+  }
+  DestroyWindow(window);
+  return typed ? 0 : 1;
+}
