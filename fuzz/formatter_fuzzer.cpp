@@ -78,10 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   ReadOptions(options, state);
   ParseSections(state.templateText, state);
   // Whatever the markup, the default section is there and chosen when no
-  // key matches.
+  // title holds a key; a chosen section's key is in the title.
   if (state.sections.empty()) std::abort();
   SelectSection({u""}, state);
+  if (state.sectionIndex != 0) std::abort();
+  SelectSection({setup.window.title}, state);
   if (state.sectionIndex >= state.sections.size()) std::abort();
+  if (state.sectionIndex > 0 &&
+      setup.window.title.find(state.sections[state.sectionIndex].key) == std::u16string::npos)
+    std::abort();
 
   FormatMrzResult(state, fuzz::Ansi(fields[5]), fuzz::Ansi(fields[6]), fuzz::Ansi(fields[2]),
                   fuzz::Ansi(fields[3]), fuzz::Ansi(fields[4]), DeliveryMode::kReturn);

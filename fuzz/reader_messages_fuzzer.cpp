@@ -69,7 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
   platform::RecordingKeyboard keyboard;
   platform::FixedForegroundWindow window(u"Notepad");
   Serial_read reader(keyboard, window);
-  reader.m_typeText = false;
+  // Typing is on: only the tab, which neither types nor writes, keeps the
+  // keyboard untouched.
+  reader.m_typeText = true;
   reader.SetMainWnd(&owner);
   reader.m_onDocument = [](const RecognizedMessage& recognized, std::int32_t) {
     if (recognized.defects < 0) std::abort();

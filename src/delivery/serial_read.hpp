@@ -13,6 +13,7 @@
 
 #include "config/index_file.hpp"
 #include "config/settings_record.hpp"
+#include "delivery/delivery_mutex.hpp"
 #include "delivery/document_delivery.hpp"
 #include "delivery/index_saver.hpp"
 #include "output/key_script_player.hpp"
@@ -91,7 +92,7 @@ class Serial_read {
 
   // One delivery at a time: the reader's thread and a hot key share the
   // document, the key player, the indices and the options file.
-  std::mutex m_deliveryLock;
+  DeliveryMutex m_deliveryLock;
   // A copy of m_document and m_docKind for LastDocument.
   std::mutex m_lastDocumentLock;
   DocumentRecord m_lastDocument;

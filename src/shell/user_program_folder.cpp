@@ -32,6 +32,11 @@ bool LinkTo(const fs::path& link, const fs::path& target, std::string& error) {
     return true;
   }
   fs::create_symlink(target, link, code);
+  // Another start of the program (the autostart and the user service at
+  // login) may have laid the same link a moment before.
+  std::error_code readCode;
+  if (code == std::errc::file_exists && fs::read_symlink(link, readCode) == target && !readCode)
+    return true;
   if (code) {
     error = "cannot link " + link.string() + " to " + target.string() + ": " + code.message();
     return false;
@@ -79,7 +84,8 @@ bool PrepareProgramFolder(const fs::path& folder, const Installation& installati
   const fs::path settings = folder / "Settings.dat";
   if (!fs::exists(fs::symlink_status(settings, code)) &&
       fs::is_regular_file(installation.defaultSettings, code)) {
-    fs::copy_file(installation.defaultSettings, settings, code);
+    // skip_existing: another start may have made the copy a moment before.
+    fs::copy_file(installation.defaultSettings, settings, fs::copy_options::skip_existing, code);
     if (code) {
       error = "cannot copy " + installation.defaultSettings.string() + " to " + settings.string() +
               ": " + code.message();

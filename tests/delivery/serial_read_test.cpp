@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "device/reader_link.hpp"
@@ -333,6 +335,33 @@ TEST_F(SerialReadTest, TheEditorNeverWaitsForADeliveryAndSeesTheDocumentAtOnce) 
   EXPECT_TRUE(ran);
   reading.Reset();
   EXPECT_EQ(reading.LastDocument().first, DocumentRecord{});
+}
+
+// A delivery on the user-interface thread may wait in a message box whose
+// event loop runs the editor's preview on the same thread: busy, not a
+// second lock of the delivery's mutex by its holder.
+class ReenteringKeyboard : public platform::RecordingKeyboard {
+ public:
+  std::function<void()> duringRun;
+  void BeginRun() override {
+    platform::RecordingKeyboard::BeginRun();
+    if (duringRun) duringRun();
+  }
+};
+
+TEST_F(SerialReadTest, TheEditorOnTheDeliveringThreadIsToldItIsBusy) {
+  ReenteringKeyboard keyboard;
+  Serial_read reading(keyboard, window_);
+  reading.SetMainWnd(&owner_);
+  SetTabs({{u"<FAM>", kTypeIntoWindow}}, u"");
+  reading.ProcessMessage(kPassport);
+  std::optional<bool> between;
+  keyboard.duringRun = [&] { between = reading.TryBetweenDeliveries([] {}); };
+  reading.DeliverActiveTab();
+  ASSERT_TRUE(between.has_value());
+  EXPECT_FALSE(*between);
+  keyboard.duringRun = nullptr;
+  EXPECT_TRUE(reading.TryBetweenDeliveries([] {}));
 }
 
 }  // namespace

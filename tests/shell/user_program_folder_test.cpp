@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <string>
+#include <thread>
+
 #include "output/formatter_binding.hpp"
 #include "platform/common/component_registry.hpp"
 #include "support/recording_desktop.hpp"
@@ -157,6 +160,27 @@ TEST(PrepareProgramFolder, AFolderThatCannotBeMadeIsAnError) {
   EXPECT_FALSE(PrepareProgramFolder(root / "korvane", installed.installation(), error));
   EXPECT_NE(error.find((root / "korvane").string()), std::string::npos) << error;
   EXPECT_FALSE(RegisteredFormatterLibrary());
+}
+
+// At login the autostart and the user service may prepare a new folder at
+// the same moment: both must find it ready, neither fails on what the other
+// laid a moment before.
+TEST(PrepareProgramFolder, TwoStartsAtOnceBothFindTheFolderReady) {
+  test::TempDir root;
+  const TestInstallation installed(root / "usr");
+  RegistryOfTest registry(root / "registry");
+  for (int round = 0; round < 20; ++round) {
+    const fs::path folder = root / ("home" + std::to_string(round)) / "korvane";
+    std::string errors[2];
+    bool ready[2] = {false, false};
+    std::thread other(
+        [&] { ready[1] = PrepareProgramFolder(folder, installed.installation(), errors[1]); });
+    ready[0] = PrepareProgramFolder(folder, installed.installation(), errors[0]);
+    other.join();
+    EXPECT_TRUE(ready[0]) << errors[0];
+    EXPECT_TRUE(ready[1]) << errors[1];
+    EXPECT_EQ(test::ReadFileBytes(folder / "Settings.dat"), kNewDeskSettings);
+  }
 }
 
 }  // namespace

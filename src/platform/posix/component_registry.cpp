@@ -10,6 +10,7 @@
 
 #include "platform/common/file_replace.hpp"
 #include "platform/common/log.hpp"
+#include "platform/common/program_folders.hpp"
 #include "platform/posix/library_extent.hpp"
 
 namespace korvane::platform {
@@ -84,11 +85,10 @@ std::vector<fs::path> RegistryRoots() {
     return {override};
   }
   std::vector<fs::path> roots;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data) {
-    roots.push_back(fs::path(data) / "korvane" / "registry");
-  } else if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
-    roots.push_back(fs::path(home) / ".local" / "share" / "korvane" / "registry");
-  }
+  // The same data folder as the program folder's: a relative XDG_DATA_HOME
+  // is ignored by both, so a registration made before the program enters
+  // its folder is found after.
+  if (const auto data = UserDataFolder()) roots.push_back(*data / "korvane" / "registry");
   roots.push_back("/etc/korvane/registry");
   return roots;
 }
