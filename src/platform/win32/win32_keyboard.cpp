@@ -23,7 +23,7 @@ class Win32Keyboard final : public KeyboardSink {
   void KeyUp(std::uint16_t vk, bool extended) override { SendKey(vk, extended, true); }
 
   void Unicode(char16_t unit, bool up) override {
-    if (Stopped()) return;
+    if (Stopped() && !up) return;  // a unit already down still comes up
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wScan = unit;
