@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/common/log.hpp"
+#include "platform/common/text.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
@@ -143,6 +144,8 @@ class ServerDispatch final : public ::IDispatch {
   ::HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID,
                                             DISPID* ids) override {
     if (names == nullptr || ids == nullptr) return E_POINTER;
+    for (UINT i = 0; i < count; ++i)
+      if (names[i] == nullptr) return E_POINTER;
     ::HRESULT hr = S_OK;
     for (UINT i = 0; i < count; ++i) {
       ids[i] = DISPID_UNKNOWN;
@@ -158,6 +161,7 @@ class ServerDispatch final : public ::IDispatch {
     if ((flags & (DISPATCH_METHOD | DISPATCH_PROPERTYGET)) == 0) return DISP_E_MEMBERNOTFOUND;
     if (params == nullptr) return E_POINTER;
     if (params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
+    if (params->cArgs != 0 && params->rgvarg == nullptr) return DISP_E_BADPARAMCOUNT;
     std::vector<std::u16string> args(params->cArgs);
     for (UINT i = 0; i < params->cArgs; ++i) {
       const UINT position = params->cArgs - 1 - i;  // last to first
@@ -187,17 +191,10 @@ class ServerDispatch final : public ::IDispatch {
 
   // Names compare without regard to case, as scripts call them.
   DISPID MemberId(const wchar_t* name) const {
-    for (const DispatchMember& member : members_) {
-      const std::u16string wanted = AsciiLowerOf(member.name);
-      if (wanted == AsciiLowerOf(reinterpret_cast<const char16_t*>(name))) return member.id;
-    }
+    const std::u16string wanted = AsciiLower(reinterpret_cast<const char16_t*>(name));
+    for (const DispatchMember& member : members_)
+      if (AsciiLower(member.name) == wanted) return member.id;
     return DISPID_UNKNOWN;
-  }
-  static std::u16string AsciiLowerOf(const char16_t* text) {
-    std::u16string lower;
-    for (; *text != u'\0'; ++text)
-      lower += *text >= u'A' && *text <= u'Z' ? static_cast<char16_t>(*text + 32) : *text;
-    return lower;
   }
 
   OurDispatch* inner_;

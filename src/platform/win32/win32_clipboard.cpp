@@ -3,17 +3,44 @@
 #include <windows.h>
 
 #include <cstring>
+#include <utility>
 
+#include "platform/common/log.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
 namespace {
 
+// A hidden message-only window, made and destroyed on the calling thread.
+// Emptied while opened without one, the clipboard has no owner, and
+// SetClipboardData may then fail.
+class OwnerWindow {
+ public:
+  OwnerWindow()
+      : window_(CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                GetModuleHandleW(nullptr), nullptr)) {}
+  ~OwnerWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+  OwnerWindow(const OwnerWindow&) = delete;
+  OwnerWindow& operator=(const OwnerWindow&) = delete;
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+bool Fail(std::string& error, std::string reason) {
+  Log(LogLevel::kError, "clipboard: " + reason);
+  error = std::move(reason);
+  return false;
+}
+
 // Another program may hold the clipboard for a moment; it is tried a few
 // times before we give up.
-bool OpenClipboardPatiently(std::string& error) {
+bool OpenClipboardPatiently(std::string& error, HWND owner = nullptr) {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (::OpenClipboard(nullptr)) return true;
+    if (::OpenClipboard(owner)) return true;
     Sleep(20);
   }
   error = "the clipboard is held by another program: " + WindowsErrorText(GetLastError());
@@ -25,27 +52,41 @@ class Win32Clipboard final : public Clipboard {
   bool SetText(std::u16string_view text, std::string& error) override {
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory == nullptr) {
-      error = "GlobalAlloc: " + WindowsErrorText(GetLastError());
-      return false;
-    }
+    if (memory == nullptr) return Fail(error, "GlobalAlloc: " + WindowsErrorText(GetLastError()));
     auto* target = static_cast<wchar_t*>(GlobalLock(memory));
+    if (target == nullptr) {
+      const DWORD cause = GetLastError();
+      GlobalFree(memory);
+      return Fail(error, "GlobalLock: " + WindowsErrorText(cause));
+    }
     std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
     target[text.size()] = L'\0';
     GlobalUnlock(memory);
-    if (!OpenClipboardPatiently(error)) {
+    const OwnerWindow owner;
+    if (owner.get() == nullptr) {
+      const DWORD cause = GetLastError();
       GlobalFree(memory);
-      return false;
+      return Fail(error, "no window to own the clipboard: " + WindowsErrorText(cause));
     }
-    EmptyClipboard();
-    // The system owns the memory once it holds it.
-    const bool taken = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    if (!taken) {
-      error = "SetClipboardData: " + WindowsErrorText(GetLastError());
+    if (!OpenClipboardPatiently(error, owner.get())) {
       GlobalFree(memory);
+      return Fail(error, error);
+    }
+    if (!EmptyClipboard()) {
+      const DWORD cause = GetLastError();
+      CloseClipboard();
+      GlobalFree(memory);
+      return Fail(error, "EmptyClipboard: " + WindowsErrorText(cause));
+    }
+    // The system owns the memory once it holds it.
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+      const DWORD cause = GetLastError();
+      CloseClipboard();
+      GlobalFree(memory);
+      return Fail(error, "SetClipboardData: " + WindowsErrorText(cause));
     }
     CloseClipboard();
-    return taken;
+    return true;
   }
 
   std::optional<std::u16string> Text(std::string& error) override {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <map>
 
 #include "platform/common/log.hpp"
 #include "platform/common/stop_signal.hpp"
@@ -14,12 +15,15 @@ namespace {
 class Win32Keyboard final : public KeyboardSink {
  public:
   explicit Win32Keyboard(const StopSignal* stop) : stop_(stop) {}
+  ~Win32Keyboard() override { ReleaseHeld(); }
+
+  void EndRun() override { ReleaseHeld(); }
 
   void KeyDown(std::uint16_t vk, bool extended) override { SendKey(vk, extended, false); }
   void KeyUp(std::uint16_t vk, bool extended) override { SendKey(vk, extended, true); }
 
   void Unicode(char16_t unit, bool up) override {
-    if (Stopped()) return;
+    if (Stopped() && !up) return;  // a unit already down still comes up
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wScan = unit;
@@ -28,8 +32,9 @@ class Win32Keyboard final : public KeyboardSink {
   }
 
   void WinKey(bool up) override {
-    if (Stopped()) return;
+    if (Stopped() && !up) return;  // a key already down still comes up
     keybd_event(VK_LWIN, 0, KEYEVENTF_EXTENDEDKEY | (up ? KEYEVENTF_KEYUP : 0), 0);
+    winKeyDown_ = !up;
   }
 
   void Pause(std::int32_t milliseconds) override {
@@ -44,8 +49,23 @@ class Win32Keyboard final : public KeyboardSink {
   bool Stopped() const override { return stop_ != nullptr && stop_->Requested(); }
 
  private:
+  // Keys the script pressed and never let go would stay down in the
+  // user's session after the run, a stopped one above all.
+  void ReleaseHeld() {
+    while (!pressed_.empty()) {
+      const auto [vk, extended] = *pressed_.begin();
+      SendKey(vk, extended, true);
+    }
+    if (winKeyDown_) WinKey(true);
+  }
+
   void SendKey(std::uint16_t vk, bool extended, bool up) {
     if (Stopped() && !up) return;  // keys already down still come up
+    if (up) {
+      pressed_.erase(vk);
+    } else {
+      pressed_[vk] = extended;
+    }
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
@@ -63,6 +83,8 @@ class Win32Keyboard final : public KeyboardSink {
   }
 
   const StopSignal* stop_;
+  std::map<std::uint16_t, bool> pressed_;  // virtual keys held down, and whether extended
+  bool winKeyDown_ = false;
   bool failureLogged_ = false;
 };
 

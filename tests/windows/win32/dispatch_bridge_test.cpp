@@ -66,6 +66,44 @@ TEST(DispatchBridge, ScriptsFindMembersByNameInAnyCase) {
   EXPECT_EQ(object.references, 1u) << "the served object keeps no reference of its own";
 }
 
+// A careless client's malformed calls are refused, not followed into null
+// pointers.
+TEST(DispatchBridge, MalformedCallsAreRefused) {
+  JoinObject object;
+  ::IDispatch* served = Serve(object);
+  DISPID ids[2] = {0, 0};
+  LPOLESTR nullName = nullptr;
+  EXPECT_EQ(served->GetIDsOfNames(::IID_NULL, &nullName, 1, 0, ids), E_POINTER);
+  LPOLESTR names[] = {const_cast<LPOLESTR>(L"Join"), nullptr};
+  EXPECT_EQ(served->GetIDsOfNames(::IID_NULL, names, 2, 0, ids), E_POINTER)
+      << "a null argument name";
+
+  struct Case {
+    const char* what;
+    DISPPARAMS params;
+    ::HRESULT hr;
+  };
+  DISPID named = 0;
+  for (const Case& c :
+       {Case{"arguments counted but not given", {nullptr, nullptr, 2, 0}, DISP_E_BADPARAMCOUNT},
+        Case{"a named argument", {nullptr, &named, 1, 1}, DISP_E_NONAMEDARGS},
+        Case{"no arguments at all", {nullptr, nullptr, 0, 0}, S_OK}}) {
+    DISPPARAMS params = c.params;
+    VARIANT result;
+    VariantInit(&result);
+    EXPECT_EQ(
+        served->Invoke(kJoin, ::IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr),
+        c.hr)
+        << c.what;
+    VariantClear(&result);
+  }
+  EXPECT_EQ(
+      served->Invoke(kJoin, ::IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+      E_POINTER)
+      << "no parameters";
+  served->Release();
+}
+
 // Scripts pass their variables by reference and the system passes the
 // arguments last to first: the object gets them as values, first to last.
 TEST(DispatchBridge, ArgumentsArriveInOrderWhateverTheirVariantType) {

@@ -1,6 +1,8 @@
 // Types into a window of its own through the platform's keyboard (SendInput
 // and keybd_event) and checks what the window received: virtual keys with
 // Shift, Unicode units (a Cyrillic letter, a surrogate pair) and Backspace.
+// Then stops a run while Ctrl, Shift and the Windows-logo key are down and
+// checks that its end lets them all go.
 // Needs a desktop (Wine on an X display). Exit 0 when the text is right.
 #include <windows.h>
 
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "platform/common/keyboard_sink.hpp"
+#include "platform/common/stop_signal.hpp"
 
 namespace {
 
@@ -33,6 +36,39 @@ bool PumpUntil(HWND edit, const std::wstring& expected) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
   }
   return false;
+}
+
+bool Down(int key) {
+  return (GetAsyncKeyState(key) & 0x8000) != 0;
+}
+
+// A run stopped in the middle of a chord leaves no key of it held.
+bool StoppedRunReleasesKeys() {
+  using namespace korvane::platform;
+  StopSignal stop;
+  std::string error;
+  auto keyboard = OpenKeyboard(error, &stop);
+  if (!keyboard) {
+    std::fprintf(stderr, "no keyboard: %s\n", error.c_str());
+    return false;
+  }
+  keyboard->BeginRun();
+  keyboard->KeyDown(vk::kControl, false);
+  keyboard->KeyDown(vk::kShift, false);
+  keyboard->WinKey(false);
+  if (!Down(VK_CONTROL) || !Down(VK_SHIFT) || !Down(VK_LWIN)) {
+    std::fprintf(stderr, "the chord's keys are not down before the stop\n");
+    return false;
+  }
+  stop.Request();
+  keyboard->KeyDown('A', false);  // sent no more once stopped
+  keyboard->EndRun();
+  const bool released = !Down(VK_CONTROL) && !Down(VK_SHIFT) && !Down(VK_LWIN) && !Down('A');
+  if (!released) {
+    std::fprintf(stderr, "held after the stopped run: Ctrl %d Shift %d Win %d A %d\n",
+                 Down(VK_CONTROL), Down(VK_SHIFT), Down(VK_LWIN), Down('A'));
+  }
+  return released;
 }
 
 }  // namespace
@@ -85,6 +121,7 @@ int main() {
       std::fprintf(stderr, " U+%04X", static_cast<unsigned>(c));
     std::fprintf(stderr, "\n");
   }
+  const bool released = StoppedRunReleasesKeys();
   DestroyWindow(window);
-  return typed ? 0 : 1;
+  return typed && released ? 0 : 1;
 }
