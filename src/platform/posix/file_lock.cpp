@@ -16,16 +16,6 @@
 
 namespace korvane::platform {
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kNone)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    handle_ = std::exchange(other.handle_, kNone);
-  }
-  return *this;
-}
-
 void FileLock::Release() {
   if (handle_ == kNone) return;
   // Closing the only descriptor of the file drops the lock.
