@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "desktop/fake_data_edit_view.hpp"
+#include "qt/idle_services.hpp"
 #include "qt/line_breaks.hpp"
 #include "qt/main_window.hpp"
 #include "support/recording_desktop.hpp"
@@ -161,11 +162,6 @@ TEST_F(DataEditDialogWidgets, CancelAndEscapeLeaveTheText) {
     EXPECT_EQ(dialog->Text(), u"before");
   }
 }
-
-class NoSerialDevices : public SerialDeviceList {
- public:
-  std::vector<SerialDevice> Present() override { return {}; }
-};
 
 TEST_F(DataEditDialogWidgets, TheMainWindowOpensItWithTheTemplateAndTakesItsOk) {
   test::RecordingDesktop desktop;

@@ -15,34 +15,13 @@
 #include "device/status_code.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
+#include "qt/idle_services.hpp"
 #include "qt/main_window.hpp"
 #include "support/recording_desktop.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane::qt {
 namespace {
-
-class NoDevices : public SerialDeviceList {
- public:
-  std::vector<SerialDevice> Present() override { return {}; }
-};
-class NoPopups : public desktop::PopupNotifiers {
- public:
-  void ShowPopup(PopupKind, std::u16string_view, int, int, int) override {}
-  void HidePopup(PopupKind) override {}
-  void HideAllPopups() override {}
-};
-class NoHotKeys : public MainWindowHotKeys {
- public:
-  void Reset() override {}
-  void Register(SettingsRecord&) override {}
-  void OnHotKey(std::uint16_t) override {}
-  bool SettleStep(HotKeyWindow&) override { return false; }
-};
-class NoPresence : public PresencePoll {
- public:
-  void Poll() override {}
-};
 
 std::string PaneText(QWidget* window, const char* name) {
   auto* pane = window->findChild<QLabel*>(QString::fromUtf8(name));
@@ -75,7 +54,7 @@ class MainWindowWithCompact : public ::testing::Test {
 
   test::TempDir folder_;
   test::RecordingDesktop desktop_;
-  NoDevices devices_;
+  NoSerialDevices devices_;
   platform::RecordingKeyboard keyboard_;
   platform::FixedForegroundWindow foreground_{u""};
   Serial_read reading_{keyboard_, foreground_};

@@ -25,6 +25,7 @@
 #include "desktop/korvane_dlg.hpp"
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
+#include "qt/idle_services.hpp"
 #include "qt/window_watch.hpp"
 #include "support/recording_desktop.hpp"
 #include "support/settings_fixtures.hpp"
@@ -32,38 +33,6 @@
 
 namespace korvane::qt {
 namespace {
-
-class NoHotKeys : public MainWindowHotKeys {
- public:
-  void Reset() override {}
-  void Register(SettingsRecord&) override {}
-  void OnHotKey(std::uint16_t) override {}
-  bool SettleStep(HotKeyWindow&) override { return false; }
-};
-
-class NoPresence : public PresencePoll {
- public:
-  void Poll() override {}
-};
-
-class IdleLink : public ReaderControl {
- public:
-  void ConnectReader() override {}
-  void DisconnectReader() override {}
-  void ReconnectReader() override {}
-};
-
-class NoSerialDevices : public SerialDeviceList {
- public:
-  std::vector<SerialDevice> Present() override { return {}; }
-};
-
-class NoPopups : public desktop::PopupNotifiers {
- public:
-  void ShowPopup(desktop::PopupKind, std::u16string_view, int, int, int) override {}
-  void HidePopup(desktop::PopupKind) override {}
-  void HideAllPopups() override {}
-};
 
 void EnterUnlockCode(const QString& code) {
   WhenModalShows([code](QWidget& dialog) {

@@ -7,18 +7,10 @@
 set -euo pipefail
 korvane=$(realpath "$1")
 mode=${2:-tray}
-folder=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$folder/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# The diagnostics log goes to a file of the user's state folder.
-export XDG_STATE_HOME=$folder/state
+source "$(dirname "$0")/scratch_session.sh"
+# The scratch folder is the (empty) program folder too. The diagnostics log
+# goes to a file of the user's state folder.
+folder=$work
 log=$XDG_STATE_HOME/korvane/korvane.log
 
 # Waits until the command succeeds; fails after 60 s.
