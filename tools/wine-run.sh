@@ -13,16 +13,5 @@ if [[ -z ${WINEPREFIX:-} ]]; then
   [[ -f $dir/CMakeCache.txt ]] || { echo "wine-run: no build folder above $program" >&2; exit 2; }
   export WINEPREFIX=$dir/wine-prefix
 fi
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-# Unattended: no display for Wine's own windows, no desktop integration.
-export DISPLAY=${KORVANE_WINE_DISPLAY:-}
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  mkdir -p "$WINEPREFIX"
-  # One test that makes the prefix at a time; the others wait for it.
-  exec 9>"$WINEPREFIX.lock"
-  flock 9
-  [[ -f $WINEPREFIX/system.reg ]] || wineboot --init >/dev/null 2>&1 || true
-  exec 9>&-
-fi
+source "$(dirname "$0")/wine-prefix.sh"
 exec wine "$program" "$@"

@@ -12,7 +12,7 @@ if [[ ! -x $linux/reader-sim || ! -x $linux/korvane-cli ]]; then
   echo "no Linux build in $linux" >&2
   exit 77
 fi
-export WINEDEBUG=-all DISPLAY=
+source "$source/tools/wine-prefix.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {

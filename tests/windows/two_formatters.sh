@@ -10,7 +10,7 @@ if [[ ! -x $linux/korvane-cli || ! -f $linux/libtavlin.so || ! -x $linux/korvane
   echo "no Linux build in $linux: nothing to compare with" >&2
   exit 77
 fi
-export WINEDEBUG=-all DISPLAY=
+source "$source/tools/wine-prefix.sh"
 work=$(mktemp -d)
 trap 'wine regsvr32 /u /s "$(winepath -w "$work/win/tavlin.dll")" >/dev/null 2>&1 || true; rm -rf "$work"' EXIT
 mkdir -p "$work/linux" "$work/win" "$work/registry"
