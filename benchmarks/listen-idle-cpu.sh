@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The CPU that korvane-cli listen uses with its port open and no traffic:
 # reader-sim holds a pseudo-terminal open without sending, listen reads it,
-# and the CPU time of listen over SECONDS (default 20) is taken from
-# /proc/PID/schedstat (nanoseconds).
+# and the CPU time of listen over SECONDS (default 20) is the sum over all
+# its threads of /proc/PID/task/*/schedstat (nanoseconds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -13,9 +13,11 @@ sim=$!
 until [[ -s "$work/sim.out" ]]; do sleep 0.05; done
 build/bin/korvane-cli listen --workdir "$work" --port "$(head -1 "$work/sim.out")" >/dev/null &
 listen=$!
+cpu() { cat /proc/"$listen"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns}'; }
 sleep 2
-before=$(cut -d' ' -f1 "/proc/$listen/schedstat")
+before=$(cpu)
+threads=$(ls /proc/"$listen"/task | wc -l)
 sleep "$seconds"
-after=$(cut -d' ' -f1 "/proc/$listen/schedstat")
+after=$(cpu)
 awk -v ns=$((after - before)) -v s="$seconds" \
-  'BEGIN { printf "listen, port open, idle: %.3f ms of CPU in %d s = %.4f %% of one core\n", ns / 1e6, s, ns / 1e7 / s }'
+  -v t="$threads" 'BEGIN { printf "listen, port open, idle, %d threads: %.3f ms of CPU in %d s = %.4f %% of one core\n", t, ns / 1e6, s, ns / 1e7 / s }'
