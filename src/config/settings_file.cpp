@@ -244,10 +244,10 @@ tSettings ParseSettingsText(std::u16string_view text, std::vector<std::string>* 
   return s;
 }
 
-bool SaveSettings::Write() const {
+bool SaveSettings::Write(std::string* why) const {
   std::u16string text = SettingsText(settings_);
   if (!text.ends_with(u'\n')) text += u'\n';
-  return ReplaceTextFile(path_, text);
+  return ReplaceTextFile(path_, text, why);
 }
 
 bool SaveSettings::Read(LoadReport* report) {

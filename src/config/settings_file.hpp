@@ -20,9 +20,9 @@ class SaveSettings {
   void SetSettings(const tSettings& settings) { settings_ = settings; }
   tSettings GetSettings() const { return settings_; }
 
-  // Replaces the file atomically; false, with the old file intact, when it
-  // cannot be written completely.
-  bool Write() const;
+  // Replaces the file atomically; false, with the old file intact and the
+  // reason in `why` when given, when it cannot be written completely.
+  bool Write(std::string* why = nullptr) const;
   // False when the file cannot be read; what could not be read keeps its
   // default. `report`, when given, tells whether the file was there and
   // what of it was ignored.

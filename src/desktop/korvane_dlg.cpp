@@ -5,6 +5,7 @@
 #include "desktop/unlock_dialog.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/log.hpp"
+#include "platform/common/text.hpp"
 
 namespace korvane {
 
@@ -177,8 +178,15 @@ void CKorvaneDlg::SaveSettingsFile() {
   SaveSettings file;
   file.SetPath(m_workdir / kSettingsFileName);
   file.SetSettings(m_settings.Copy());
-  if (!file.Write())
-    platform::Log(platform::LogLevel::kError, "cannot save " + file.GetPath().string());
+  std::string why;
+  if (file.Write(&why)) return;
+  // The operator pressed Save or chose a port: the settings live on in
+  // memory but would be gone at the next start, so this is told.
+  const std::string path = file.GetPath().string();
+  platform::Log(platform::LogLevel::kError, "cannot save " + path + ": " + why);
+  desktop_.ShowMessageWithCause(
+      u"The file \"" + platform::Utf8ToUtf16(path) + u"\" can Not be saved!", u"File Save Error",
+      platform::MessageIcon::kError, why);
 }
 
 void CKorvaneDlg::OnConfigureReader() {

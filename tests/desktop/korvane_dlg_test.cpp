@@ -25,6 +25,8 @@ using platform::Utf16ToUtf8;
 using test::FakeCompactWindowView;
 using test::FakeMainWindowView;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
 
 class RecordingHotKeys : public MainWindowHotKeys {
  public:
@@ -487,6 +489,18 @@ TEST_F(MainWindow, ConfigureReaderReconnectsWithTheNewPortAndSaves) {
   EXPECT_EQ(window_->Settings().Copy().comport, u"/dev/ttyUSB0");
   EXPECT_EQ(SavedSettings().comport, u"/dev/ttyUSB0");
   EXPECT_THAT(view_.events, ElementsAre("reader configuration ", "reader configuration "));
+}
+
+TEST_F(MainWindow, SettingsThatCannotBeSavedAreToldWithTheReason) {
+  Start();
+  // A folder in the file's place: no rename can replace it, root or not.
+  std::filesystem::create_directory(folder_ / kSettingsFileName);
+  window_->OnSave();
+  ASSERT_THAT(desktop_.messages(),
+              ElementsAre("File Save Error: The file \"" + (folder_ / kSettingsFileName).string() +
+                          "\" can Not be saved!"));
+  EXPECT_THAT(desktop_.causes(), ElementsAre(Not(IsEmpty())));
+  EXPECT_TRUE(std::filesystem::is_directory(folder_ / kSettingsFileName));
 }
 
 TEST_F(MainWindow, OptionsCarryEveryProgramOptionBack) {
