@@ -2,7 +2,8 @@
 // and keybd_event) and checks what the window received: virtual keys with
 // Shift, Unicode units (a Cyrillic letter, a surrogate pair) and Backspace.
 // Then stops a run while Ctrl, Shift and the Windows-logo key are down and
-// checks that its end lets them all go.
+// checks that its end lets them all go. First, the foreground-window service
+// must read the window's Cyrillic title, as window sections are chosen by it.
 // Needs a desktop (Wine on an X display). Exit 0 when the text is right.
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/common/foreground_window.hpp"
 #include "platform/common/keyboard_sink.hpp"
 #include "platform/common/stop_signal.hpp"
 
@@ -35,6 +37,24 @@ bool PumpUntil(HWND edit, const std::wstring& expected) {
     if (EditText(edit) == expected) return true;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
   }
+  return false;
+}
+
+// Waits, handling messages, until the window in front has the title.
+bool ForegroundTitleBecomes(const std::u16string& title) {
+  auto foreground = korvane::platform::OpenForegroundWindow();
+  const ULONGLONG giveUp = GetTickCount64() + 60000;
+  std::u16string seen;
+  while (GetTickCount64() < giveUp) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      DispatchMessageW(&message);
+    seen = foreground->Title();
+    if (seen == title) return true;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  std::fprintf(stderr, "the window in front is titled %zu units long, not the target\n",
+               seen.size());
   return false;
 }
 
@@ -85,6 +105,8 @@ int main() {
   SetForegroundWindow(window);
   SetFocus(window);
   if (!PumpUntil(window, L"korvane typing target")) return 1;
+  SetWindowTextW(window, L"Гост — Регистрация");
+  if (!ForegroundTitleBecomes(u"Гост — Регистрация")) return 1;
   SetWindowTextW(window, L"");
 
   std::string error;
