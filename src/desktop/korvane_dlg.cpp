@@ -5,6 +5,7 @@
 #include "desktop/unlock_dialog.hpp"
 #include "device/status_code.hpp"
 #include "platform/common/log.hpp"
+#include "platform/common/utf8_paths.hpp"
 
 namespace korvane {
 
@@ -178,7 +179,8 @@ void CKorvaneDlg::SaveSettingsFile() {
   file.SetPath(m_workdir / kSettingsFileName);
   file.SetSettings(m_settings.Copy());
   if (!file.Write())
-    platform::Log(platform::LogLevel::kError, "cannot save " + file.GetPath().string());
+    platform::Log(platform::LogLevel::kError,
+                  "cannot save " + platform::Utf8OfPath(file.GetPath()));
 }
 
 void CKorvaneDlg::OnConfigureReader() {
