@@ -17,7 +17,6 @@ class ProgramArguments {
   ProgramArguments(const ProgramArguments&) = delete;
   ProgramArguments& operator=(const ProgramArguments&) = delete;
 
-  const std::vector<std::string>& Values() const { return values_; }
   int Argc() const { return static_cast<int>(values_.size()); }
   char** Argv() { return pointers_.data(); }
 

@@ -1,9 +1,10 @@
 // Paths and UTF-8 text. Our text is UTF-8 (or UTF-16 in memory), but a
 // std::filesystem::path built from a std::string, or turned back into one
-// with string(), takes the narrow text in the system's own encoding: on
-// Windows the ANSI code page, which holds few of the letters our operators
-// name folders with ("Шаблони"). Every path made from text, and every path
-// put into text, goes through these two.
+// with string(), takes the narrow text in the C library's encoding: on
+// Windows that is the locale's (byte by byte by default, so a UTF-8
+// "Шаблони" names a folder "Ð¨Ð°Ð±Ð»Ð¾Ð½Ð¸") or the ANSI code page, never
+// UTF-8. Every path made from text, and every path put into text, goes
+// through these two.
 #pragma once
 
 #include <filesystem>
