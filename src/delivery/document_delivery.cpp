@@ -3,6 +3,7 @@
 #include "output/file_output.hpp"
 #include "output/formatter_binding.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "recognition/template_prefill.hpp"
 
 namespace korvane {
@@ -46,7 +47,7 @@ class TabDelivery {
     const bool written =
         context_.writeFiles && WriteOutputFile(path, output, tab.savefilemode, context_.desktop,
                                                UsesFileIndex(tab.filename));
-    Report(index, "file", platform::Utf8ToUtf16(path.string()), std::move(output),
+    Report(index, "file", platform::Utf8ToUtf16(platform::Utf8OfPath(path)), std::move(output),
            std::move(rendering), written);
   }
 

@@ -6,6 +6,7 @@
 #include "device/status_code.hpp"
 #include "platform/common/log.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 
 namespace korvane {
 
@@ -182,7 +183,7 @@ void CKorvaneDlg::SaveSettingsFile() {
   if (file.Write(&why)) return;
   // The operator pressed Save or chose a port: the settings live on in
   // memory but would be gone at the next start, so this is told.
-  const std::string path = file.GetPath().string();
+  const std::string path = platform::Utf8OfPath(file.GetPath());
   platform::Log(platform::LogLevel::kError, "cannot save " + path + ": " + why);
   desktop_.ShowMessageWithCause(
       u"The file \"" + platform::Utf8ToUtf16(path) + u"\" can Not be saved!", u"File Save Error",

@@ -11,6 +11,7 @@
 #include "platform/common/file_replace.hpp"
 #include "platform/common/log.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 
 namespace korvane {
 namespace {
@@ -65,9 +66,10 @@ FileNameParts SplitPath(std::u16string_view t) {
 }
 
 bool Failed(const std::filesystem::path& path, const std::string& why, platform::Desktop& desktop) {
-  platform::Log(platform::LogLevel::kError, "cannot write " + path.string() + ": " + why);
+  platform::Log(platform::LogLevel::kError,
+                "cannot write " + platform::Utf8OfPath(path) + ": " + why);
   desktop.ShowMessage(
-      u"The file \"" + platform::Utf8ToUtf16(path.string()) + u"\" can Not be opened!",
+      u"The file \"" + platform::Utf8ToUtf16(platform::Utf8OfPath(path)) + u"\" can Not be opened!",
       u"File Open Error", platform::MessageIcon::kError);
   return false;
 }
@@ -157,7 +159,7 @@ std::u16string BuildOutputFileName(std::u16string_view templateText, std::int32_
 
 std::filesystem::path OutputFilePath(std::u16string_view name,
                                      const std::filesystem::path& folder) {
-  const std::filesystem::path path(platform::Utf16ToUtf8(name));
+  const std::filesystem::path path = platform::PathOfUtf8(platform::Utf16ToUtf8(name));
   return path.is_relative() ? folder / path : path;
 }
 

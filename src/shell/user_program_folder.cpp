@@ -6,6 +6,7 @@
 #include "platform/common/component_registry.hpp"
 #include "platform/common/log.hpp"
 #include "platform/common/program_folders.hpp"
+#include "platform/common/utf8_paths.hpp"
 
 namespace korvane {
 namespace fs = std::filesystem;
@@ -27,8 +28,9 @@ bool LinkTo(const fs::path& link, const fs::path& target, std::string& error) {
     if (fs::read_symlink(link, code) == target && !code) return true;
     fs::remove(link, code);
   } else if (fs::exists(status)) {
-    platform::Log(platform::LogLevel::kInfo, link.string() + " is not a link to the installed " +
-                                                 target.string() + "; it is kept");
+    platform::Log(platform::LogLevel::kInfo, platform::Utf8OfPath(link) +
+                                                 " is not a link to the installed " +
+                                                 platform::Utf8OfPath(target) + "; it is kept");
     return true;
   }
   fs::create_symlink(target, link, code);
@@ -38,7 +40,8 @@ bool LinkTo(const fs::path& link, const fs::path& target, std::string& error) {
   if (code == std::errc::file_exists && fs::read_symlink(link, readCode) == target && !readCode)
     return true;
   if (code) {
-    error = "cannot link " + link.string() + " to " + target.string() + ": " + code.message();
+    error = "cannot link " + platform::Utf8OfPath(link) + " to " + platform::Utf8OfPath(target) +
+            ": " + code.message();
     return false;
   }
   return true;
@@ -77,7 +80,7 @@ bool PrepareProgramFolder(const fs::path& folder, const Installation& installati
   std::error_code code;
   fs::create_directories(folder, code);
   if (code || !fs::is_directory(folder, code)) {
-    error = "cannot make the program folder " + folder.string() +
+    error = "cannot make the program folder " + platform::Utf8OfPath(folder) +
             (code ? ": " + code.message() : ": something else has its name");
     return false;
   }
@@ -87,14 +90,15 @@ bool PrepareProgramFolder(const fs::path& folder, const Installation& installati
     // skip_existing: another start may have made the copy a moment before.
     fs::copy_file(installation.defaultSettings, settings, fs::copy_options::skip_existing, code);
     if (code) {
-      error = "cannot copy " + installation.defaultSettings.string() + " to " + settings.string() +
-              ": " + code.message();
+      error = "cannot copy " + platform::Utf8OfPath(installation.defaultSettings) + " to " +
+              platform::Utf8OfPath(settings) + ": " + code.message();
       return false;
     }
     // The copy is the user's to change, whatever the installed file allows.
     fs::permissions(settings, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
                     code);
-    platform::Log(platform::LogLevel::kInfo, "a new program folder: " + folder.string());
+    platform::Log(platform::LogLevel::kInfo,
+                  "a new program folder: " + platform::Utf8OfPath(folder));
   }
   for (const char* name : kComponentFiles) {
     if (!LinkTo(folder / name, installation.components / name, error)) return false;
@@ -103,7 +107,7 @@ bool PrepareProgramFolder(const fs::path& folder, const Installation& installati
     if (*registered != folder / kFormatterLibrary) {
       platform::Log(platform::LogLevel::kInfo,
                     std::string(kFormatterProgId) + " stays registered for this user as " +
-                        registered->string() + "; Options.ini is written beside it");
+                        platform::Utf8OfPath(*registered) + "; Options.ini is written beside it");
     }
     return true;
   }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/common/file_stream.hpp"
+#include "platform/common/utf8_paths.hpp"
 
 namespace korvane::platform {
 namespace fs = std::filesystem;
@@ -29,13 +30,13 @@ bool FileLogSink::OpenLocked(std::string& error) {
   std::error_code failure;
   if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), failure);
   if (failure) {
-    error = "cannot create " + path_.parent_path().string() + ": " + failure.message();
+    error = "cannot create " + Utf8OfPath(path_.parent_path()) + ": " + failure.message();
     return false;
   }
   // Programs the desktop starts do not inherit the log.
   file_ = OpenFileStream(path_, "ae");
   if (file_ == nullptr) {
-    error = "cannot open " + path_.string() + ": " + ErrnoText(errno);
+    error = "cannot open " + Utf8OfPath(path_) + ": " + ErrnoText(errno);
     return false;
   }
   // Lines of earlier runs count towards the size.
@@ -81,7 +82,7 @@ void FileLogSink::WriteLine(std::string_view line) {
   whole += '\n';
   if (std::fwrite(whole.data(), 1, whole.size(), file_) != whole.size() ||
       std::fflush(file_) != 0) {
-    return FailLocked("cannot write " + path_.string() + ": " + ErrnoText(errno));
+    return FailLocked("cannot write " + Utf8OfPath(path_) + ": " + ErrnoText(errno));
   }
   size_ += length;
   complained_ = false;

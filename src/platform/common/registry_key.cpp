@@ -5,6 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/common/utf8_paths.hpp"
+
 namespace korvane::platform {
 namespace fs = std::filesystem;
 
@@ -14,13 +16,17 @@ std::vector<std::string> SubKeyNames(const fs::path& folder) {
   std::vector<std::string> names;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->is_directory(error)) names.push_back(it->path().filename().string());
+    if (it->is_directory(error)) names.push_back(Utf8OfPath(it->path().filename()));
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
 }  // namespace
+
+RegistryKey RegistryKey::SubKey(std::string_view name) const {
+  return RegistryKey(folder_ / PathOfUtf8(name));
+}
 
 bool RegistryKey::Exists() const {
   std::error_code error;
@@ -38,7 +44,7 @@ std::optional<std::string> RegistryKey::SubKeyName(std::size_t index) const {
 }
 
 fs::path RegistryKey::ValueFile(std::string_view name) const {
-  return folder_ / (name.empty() ? std::string("@") : std::string(name));
+  return folder_ / PathOfUtf8(name.empty() ? std::string_view("@") : name);
 }
 
 std::optional<std::string> RegistryKey::StringValue(std::string_view name) const {

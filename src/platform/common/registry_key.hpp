@@ -25,7 +25,7 @@ class RegistryKey {
   bool Exists() const;
   const std::filesystem::path& Folder() const { return folder_; }
 
-  RegistryKey SubKey(std::string_view name) const { return RegistryKey(folder_ / name); }
+  RegistryKey SubKey(std::string_view name) const;
   // How many subkeys the key has now.
   std::size_t SubKeyCount() const;
   // The name of the subkey at `index` in enumeration order (by name, as

@@ -4,6 +4,7 @@
 #include "platform/common/component_registry.hpp"
 
 #include "platform/common/log.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "platform/win32/com_dispatch.hpp"
 #include "platform/win32/win32_text.hpp"
 #include "platform/win32/windows_com.hpp"
@@ -126,10 +127,10 @@ HRESULT ComponentClass::Load(const std::string& progId, ComponentClass& loaded, 
   HMODULE module = LoadLibraryExW(library->c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module == nullptr) {
     return Fail(progId, CO_E_DLLNOTFOUND,
-                library->string() + ": " + WindowsErrorText(GetLastError()), why);
+                Utf8OfPath(*library) + ": " + WindowsErrorText(GetLastError()), why);
   }
   if (GetProcAddress(module, "DllGetClassObject") == nullptr) {
-    return Fail(progId, CO_E_ERRORINDLL, library->string() + ": no DllGetClassObject", why);
+    return Fail(progId, CO_E_ERRORINDLL, Utf8OfPath(*library) + ": no DllGetClassObject", why);
   }
   loaded.progId_ = progId;
   loaded.clsid_ = *clsid;

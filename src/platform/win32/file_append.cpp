@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/common/log.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
@@ -70,7 +71,7 @@ bool AppendFileContent(const std::filesystem::path& path, std::string_view bytes
   if (failedStep != nullptr && measured) {
     // Cut back to the size it had, so no part of the text stays.
     if (!SetFilePointerEx(file, size, nullptr, FILE_BEGIN) || !SetEndOfFile(file))
-      Log(LogLevel::kError, "cannot cut " + path.string() + " back to " +
+      Log(LogLevel::kError, "cannot cut " + Utf8OfPath(path) + " back to " +
                                 std::to_string(size.QuadPart) +
                                 " bytes: " + WindowsErrorText(GetLastError()));
   }

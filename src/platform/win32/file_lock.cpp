@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/common/utf8_paths.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
@@ -28,7 +29,8 @@ FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milli
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   if (file == INVALID_HANDLE_VALUE) {
-    error = "cannot open the lock file " + path.string() + ": " + WindowsErrorText(GetLastError());
+    error =
+        "cannot open the lock file " + Utf8OfPath(path) + ": " + WindowsErrorText(GetLastError());
     return {};
   }
   // Poll, with pauses that grow, rather than block without a limit behind a
@@ -41,12 +43,12 @@ FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milli
       break;
     const DWORD failure = GetLastError();
     if (failure != ERROR_LOCK_VIOLATION && failure != ERROR_IO_PENDING) {
-      error = "cannot lock " + path.string() + ": " + WindowsErrorText(failure);
+      error = "cannot lock " + Utf8OfPath(path) + ": " + WindowsErrorText(failure);
       CloseHandle(file);
       return {};
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      error = "cannot lock " + path.string() + ": held by another process (waited " +
+      error = "cannot lock " + Utf8OfPath(path) + ": held by another process (waited " +
               std::to_string(patience.count()) + " ms)";
       CloseHandle(file);
       return {};

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/common/log.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
@@ -74,7 +75,8 @@ bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Du
   if (why != nullptr) {
     *why = std::string(failedStep) + ": " + reason;
   } else {
-    Log(LogLevel::kError, "cannot replace " + path.string() + " (" + failedStep + "): " + reason);
+    Log(LogLevel::kError,
+        "cannot replace " + Utf8OfPath(path) + " (" + failedStep + "): " + reason);
   }
   return false;
 }

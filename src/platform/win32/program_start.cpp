@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/common/utf8_paths.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
@@ -18,7 +19,7 @@ bool StartProgram(const std::filesystem::path& program, const std::filesystem::p
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
                       DETACHED_PROCESS, nullptr, folder.empty() ? nullptr : folder.c_str(),
                       &startup, &started)) {
-    error = "cannot start " + program.string() + ": " + WindowsErrorText(GetLastError());
+    error = "cannot start " + Utf8OfPath(program) + ": " + WindowsErrorText(GetLastError());
     return false;
   }
   // Not waited for: the handles go, the program runs on.

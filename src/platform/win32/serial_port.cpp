@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "platform/common/utf8_paths.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
@@ -116,7 +117,7 @@ class Win32SerialPort final : public SerialPort {
 
 // The system names the ports; a name is the device as it stands.
 std::optional<std::filesystem::path> ResolvePortName(const std::string& name) {
-  return std::filesystem::path(name);
+  return PathOfUtf8(name);
 }
 
 std::unique_ptr<SerialPort> CreateSerialPort() {

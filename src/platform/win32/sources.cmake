@@ -14,6 +14,7 @@ target_sources(platform PRIVATE
   win32/file_lock.cpp
   win32/interrupts.cpp
   win32/program_start.cpp
+  win32/program_arguments.cpp
   win32/named_mutex.cpp
   win32/serial_port.cpp
   win32/usb_devices.cpp
@@ -23,4 +24,4 @@ target_sources(platform PRIVATE
   win32/component_registry.cpp
   win32/com_dispatch.cpp
 )
-target_link_libraries(platform PUBLIC ole32 oleaut32 uuid setupapi cfgmgr32 user32 kernel32)
+target_link_libraries(platform PUBLIC ole32 oleaut32 uuid setupapi cfgmgr32 user32 shell32 kernel32)

@@ -7,13 +7,15 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/common/utf8_paths.hpp"
+
 namespace korvane::cli {
 
 std::optional<std::string> ReadInput(const std::string& path, std::string& error) {
   const bool standardInput = path.empty() || path == "-";
   std::ifstream file;
   if (!standardInput) {
-    file.open(path, std::ios::binary);
+    file.open(platform::PathOfUtf8(path), std::ios::binary);
     if (!file) {
       error = "cannot open " + path + ": " + std::strerror(errno);
       return std::nullopt;

@@ -7,6 +7,7 @@
 
 #include "lint/template_lint.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/input.hpp"
 #include "shell/cli/json_line.hpp"
@@ -29,7 +30,8 @@ Json FindingJson(const lint::Finding& finding) {
 // The findings of the tab of a program folder; nullopt when the folder or
 // the tab is missing (said on stderr).
 std::optional<std::vector<lint::Finding>> LintProgramFolder(const LintOptions& options) {
-  const std::optional<ProgramFolder> folder = LoadProgramFolder(*options.workdir, "lint");
+  const std::optional<ProgramFolder> folder =
+      LoadProgramFolder(platform::PathOfUtf8(*options.workdir), "lint");
   if (!folder) return std::nullopt;
   const TabList& tabs = folder->settings.tablist;
   const long index = options.tab.value_or(tabs.activetab());

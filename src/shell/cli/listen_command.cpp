@@ -25,6 +25,7 @@
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
 #include "shell/cli/document_json.hpp"
@@ -133,7 +134,7 @@ int RunListen(const ListenOptions& options) {
     return kExitFailed;
   }
 
-  const std::filesystem::path workdir = options.workdir;
+  const std::filesystem::path workdir = platform::PathOfUtf8(options.workdir);
   auto loaded = LoadProgramFolder(workdir, "listen");
   if (!loaded) return kExitFailed;
   ProgramFolder& folder = *loaded;
@@ -188,7 +189,7 @@ int RunListen(const ListenOptions& options) {
   // told, and reconnected. The link is started above already, since the
   // port is named; the first presence finds it running.
   ReaderPresencePoll presence(
-      options.sysfs,
+      platform::PathOfUtf8(options.sysfs),
       {[&queue](std::int32_t code, std::int32_t delay) { queue.PushStatus(code, delay); },
        [&link] { link.ConnectReader(); }, [&link] { link.ReconnectReader(); }});
   constexpr std::chrono::milliseconds kPresencePeriod{1000};

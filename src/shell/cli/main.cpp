@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/common/program_arguments.hpp"
 #include "platform/common/standard_streams.hpp"
 #include "platform/common/system_message.hpp"
 #include "shell/cli/commands.hpp"
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
     formatterNotice.emplace(std::cerr, command.get_name());
   });
   try {
-    return line.Run(argc, argv);
+    // Arguments are UTF-8 whatever code page the system gave them in.
+    korvane::platform::ProgramArguments arguments(argc, argv);
+    return line.Run(arguments.Argc(), arguments.Argv());
   } catch (const std::exception& error) {
     std::cerr << name << ": " << error.what() << '\n';
     return kExitFailed;

@@ -1,9 +1,11 @@
 #include "shell/cli/program_folder.hpp"
 
+#include <iomanip>
 #include <iostream>
 
 #include "config/settings_file.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 
 namespace korvane::cli {
 namespace {
@@ -22,7 +24,7 @@ std::optional<ProgramFolder> LoadProgramFolder(const std::filesystem::path& fold
   std::error_code error;
   const auto status = std::filesystem::status(folder, error);
   if (!std::filesystem::is_directory(status)) {
-    std::cerr << prefix << "the program folder " << folder
+    std::cerr << prefix << "the program folder " << std::quoted(platform::Utf8OfPath(folder))
               << (status.type() == std::filesystem::file_type::not_found ? " does not exist"
                   : error ? " cannot be reached: " + error.message()
                           : " is not a folder")
@@ -31,7 +33,7 @@ std::optional<ProgramFolder> LoadProgramFolder(const std::filesystem::path& fold
   }
   // Paths as the operator can find them, whatever the current directory.
   const auto where = [&folder](const char* name) {
-    return std::filesystem::absolute(folder / name).lexically_normal().string();
+    return platform::Utf8OfPath(std::filesystem::absolute(folder / name).lexically_normal());
   };
   const auto tell = [&prefix](const std::string& path, const LoadReport& report) {
     for (const std::string& note : report.ignored)

@@ -1,6 +1,7 @@
 // korvane-cli render: one reader message through a template, the options
 // file and the formatter component, as a delivery renders it; with
 // --workdir, the whole delivery of that read through a program folder.
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/stop_signal.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "recognition/message_recognition.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/delivery_json.hpp"
@@ -46,14 +48,15 @@ int RunRender(const RenderOptions& options) {
   // not after a document has been typed in.
   ProgramFolder folder;
   tSettings settings = options.settings;
-  const std::filesystem::path workdir = options.workdir.value_or("");
+  const std::filesystem::path workdir = platform::PathOfUtf8(options.workdir.value_or(""));
   if (options.workdir) {
     auto loaded = LoadProgramFolder(workdir, "render");
     if (!loaded) return kExitFailed;
     folder = std::move(*loaded);
     settings = folder.settings;
     if (options.tab && *options.tab >= settings.tablist.Count()) {
-      std::cerr << "korvane-cli render: no tab " << *options.tab << " in " << workdir << '\n';
+      std::cerr << "korvane-cli render: no tab " << *options.tab << " in "
+                << std::quoted(platform::Utf8OfPath(workdir)) << '\n';
       return kExitFailed;
     }
     if (options.tab) settings.SetPendingTab(*options.tab);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/utf8_paths.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/json_line.hpp"
 #include "shell/cli/program_folder.hpp"
@@ -14,7 +15,7 @@ void AddSettingsCommand(CommandLine& line) {
   CLI::App& command = line.AddCommand(
       "settings", "Prints a program folder's Settings.dat and CurrentInd.ini as JSON.",
       "korvane-cli settings [--workdir DIR]", [workdir] {
-        const auto folder = LoadProgramFolder(*workdir, "settings");
+        const auto folder = LoadProgramFolder(platform::PathOfUtf8(*workdir), "settings");
         if (!folder) return kExitFailed;
         PrintJsonLine(std::cout, SettingsJson(*folder));
         std::cout.flush();

@@ -6,6 +6,7 @@
 
 #include "device/usb_presence.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "shell/cli/commands.hpp"
 #include "shell/cli/json_line.hpp"
 
@@ -19,14 +20,14 @@ int RunUsb(const std::string& sysfs, const std::string& devRoot) {
   std::string why;
   // A sysfs that cannot be read is no list of devices: an empty one would
   // say "no reader" about a machine nobody looked at.
-  if (list.Enumerate(sysfs, &why) < 0) {
+  if (list.Enumerate(platform::PathOfUtf8(sysfs), &why) < 0) {
     std::cerr << "korvane-cli usb: " << why << '\n';
     return kExitFailed;
   }
   Json devices = Json::array();
   for (int i = 0; i < list.Count(); ++i) {
     Json ports = Json::array();
-    for (const std::u16string& port : list.SerialPorts(i, devRoot))
+    for (const std::u16string& port : list.SerialPorts(i, platform::PathOfUtf8(devRoot)))
       ports.push_back(Utf16ToUtf8(port));
     devices.push_back({{"id", Utf16ToUtf8(list.Id(i))},
                        {"description", Utf16ToUtf8(list[i].description())},
