@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,6 +17,13 @@ std::optional<std::string> ReadInput(const std::string& path, std::string& error
     file.open(path, std::ios::binary);
     if (!file) {
       error = "cannot open " + path + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+    // A folder opens, and then reads as nothing at all: a template checked
+    // or a document rendered as empty instead of the mistake told.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+      error = "cannot read " + path + ": " + std::strerror(EISDIR);
       return std::nullopt;
     }
   }
