@@ -10,6 +10,7 @@
 
 #include "support/own_file_system.hpp"
 #include "support/temp_dir.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace korvane::platform {
 namespace {
@@ -86,7 +87,7 @@ TEST(FileLock, ALockFileThatCannotBeOpenedFailsAtOnce) {
 // permission, a read-only file system), never "No such file or directory"
 // from the read-only second try at a lock file that is not there.
 TEST(FileLock, AFolderThatCannotBeWrittenIsNamedForItsOwnReason) {
-  enum Outcome { kToldTheReason, kHeld, kOtherReason, kCannotDropRoot };
+  enum Outcome { kToldTheReason, kHeld, kOtherReason };
   // Takes the lock in `folder` and says how it went (as an exit status).
   const auto lockIn = [](const std::filesystem::path& folder, const char* reason) {
     std::string error;
@@ -104,18 +105,10 @@ TEST(FileLock, AFolderThatCannotBeWrittenIsNamedForItsOwnReason) {
   const Case cases[] = {
       {"a folder without write permission", "Permission denied",
        [&](const std::filesystem::path& folder, const char* reason) {
+         test::GiveToChildUser(folder);
          std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
                                       std::filesystem::perm_options::remove);
-         std::fflush(nullptr);
-         const pid_t child = fork();
-         if (child == 0) {
-           // Root may write anywhere: the child is nobody.
-           if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotDropRoot);
-           _exit(lockIn(folder, reason));
-         }
-         int status = 0;
-         waitpid(child, &status, 0);
-         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+         return test::InChildWithoutRoot([&] { return static_cast<int>(lockIn(folder, reason)); });
        }},
       {"a read-only file system", "Read-only file system",
        [&](const std::filesystem::path& folder, const char* reason) {
@@ -129,7 +122,7 @@ TEST(FileLock, AFolderThatCannotBeWrittenIsNamedForItsOwnReason) {
     const std::filesystem::path folder = dir / "program";
     std::filesystem::create_directory(folder);
     const int outcome = c.run(folder, c.reason);
-    if (outcome == kCannotDropRoot || outcome == test::kNoOwnFileSystem) {
+    if (outcome == test::kCannotDropRoot || outcome == test::kNoOwnFileSystem) {
       std::fprintf(stderr, "skipped %s: this machine cannot make one\n", c.what);
       continue;
     }
