@@ -3,6 +3,7 @@
 #include "shell/cli/lint_command.hpp"
 
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "lint/template_lint.hpp"
@@ -88,7 +89,7 @@ void AddLintCommand(CommandLine& line) {
           ->excludes(templateFile);
   command.add_option("--tab", options->tab, "the tab of the program folder (default: the active)")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber.description(""))
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
       ->needs(workdir);
 }
 

@@ -2,6 +2,7 @@
 // file and the formatter component, as a delivery renders it; with
 // --workdir, the whole delivery of that read through a program folder.
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -177,7 +178,7 @@ void AddRenderCommand(CommandLine& line) {
   }
   command->add_option("--tab", options->tab, "the tab of the program folder (default: the active)")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber.description(""))
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
       ->excludes(templateFile);
   command->add_flag("--dry-run", options->dryRun, "write no file and advance no index")
       ->excludes(templateFile);
