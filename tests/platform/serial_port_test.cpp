@@ -131,5 +131,30 @@ TEST(ResolvePortName, FindsTheUsersPortMapWhereXdgSaysItIs) {
   setenv("HOME", savedHome.c_str(), 1);
 }
 
+// A port map as people write it: blanks around "=", Windows line ends, a
+// name in another case. COM names are case-blind, as the system's are.
+TEST(ResolvePortName, APortMapReadsAsItIsMeant) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "ports",
+                       "# the desk's readers\r\n"
+                       "  COM3 = /dev/ttyUSB7 \r\n"
+                       "com4=\t/dev/serial/by-id/usb-reader\r\n"
+                       "COM6=\r\n");
+  setenv("KORVANE_PORT_MAP", (dir / "ports").c_str(), 1);
+  struct Case {
+    const char* name;
+    std::optional<std::filesystem::path> expected;
+  };
+  const Case cases[] = {
+      {"COM3", "/dev/ttyUSB7"}, {"Com3", "/dev/ttyUSB7"}, {"COM4", "/dev/serial/by-id/usb-reader"},
+      {"com5", "/dev/ttyS4"},  // not in the map
+      {"COM6", "/dev/ttyS5"},  // no device given
+      {"COMX", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ResolvePortName(c.name), c.expected) << c.name;
+  unsetenv("KORVANE_PORT_MAP");
+}
+
 }  // namespace
 }  // namespace korvane::platform

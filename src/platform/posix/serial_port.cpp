@@ -10,9 +10,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
 #include "platform/common/log.hpp"
 #include "platform/posix/posix_serial_port.hpp"
@@ -26,16 +28,33 @@ std::string Reason(const char* what) {
   return std::string(what) + ": " + ErrnoText(errno);
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Port names are case-blind, as the system's own are: "com3" is COM3.
+bool SamePortName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Blanks around the name and the device ("COM3 = /dev/ttyUSB0") are the
+// writer's layout, not part of either.
 std::optional<std::filesystem::path> FromPortMap(const std::filesystem::path& map,
                                                  const std::string& name) {
   std::ifstream in(map);
   for (std::string line; std::getline(in, line);) {
     const size_t equals = line.find('=');
-    if (equals == std::string::npos || line.substr(0, equals) != name) continue;
-    std::string device = line.substr(equals + 1);
-    while (!device.empty() && (device.back() == '\r' || device.back() == ' '))
-      device.pop_back();
-    if (!device.empty()) return device;
+    if (equals == std::string::npos ||
+        !SamePortName(TrimBlanks(std::string_view(line).substr(0, equals)), name)) {
+      continue;
+    }
+    const std::string_view device = TrimBlanks(std::string_view(line).substr(equals + 1));
+    if (!device.empty()) return std::filesystem::path(device);
   }
   return std::nullopt;
 }
@@ -101,7 +120,7 @@ std::optional<std::filesystem::path> ResolvePortName(const std::string& name) {
   for (const auto& map : maps) {
     if (auto device = FromPortMap(map, name)) return device;
   }
-  if (name.size() > 3 && name.compare(0, 3, "COM") == 0) {
+  if (name.size() > 3 && SamePortName(std::string_view(name).substr(0, 3), "COM")) {
     char* end = nullptr;
     const long number = std::strtol(name.c_str() + 3, &end, 10);
     if (*end == '\0' && number >= 1 && number <= 256) {
