@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "platform/common/text.hpp"
+
 namespace korvane::cli {
 
 std::optional<std::string> ReadInput(const std::string& path, std::string& error) {
@@ -35,6 +37,11 @@ std::optional<std::string> ReadInput(const std::string& path, std::string& error
     return std::nullopt;
   }
   return std::move(bytes).str();
+}
+
+std::u16string Utf8FileText(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return platform::Utf8ToUtf16(bytes);
 }
 
 }  // namespace korvane::cli

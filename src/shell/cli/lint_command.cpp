@@ -55,7 +55,7 @@ int RunLint(const LintOptions& options) {
       std::cerr << "korvane-cli lint: " << error << '\n';
       return kExitFailed;
     }
-    findings = lint::LintTemplate(platform::Utf8ToUtf16(*bytes));
+    findings = lint::LintTemplate(Utf8FileText(*bytes));
   } else {
     findings = LintProgramFolder(options);
     if (!findings) return kExitFailed;

@@ -81,8 +81,7 @@ int RunRender(const RenderOptions& options) {
   std::optional<InterruptWaiter> interrupts;
 
   if (templateBytes) {
-    rendering =
-        RenderTemplate(document, kind, settings, platform::Utf8ToUtf16(*templateBytes), desktop);
+    rendering = RenderTemplate(document, kind, settings, Utf8FileText(*templateBytes), desktop);
   } else {
     std::unique_ptr<platform::KeyboardSink> keyboard;
     if (options.type) {
