@@ -83,6 +83,7 @@ TEST(CommandLine, MistakesAreNamedAboveTheUsageLine) {
       {"korvane-regsvr", {"-x", "lib.so"}, 2, "", "-x"},
       {"reader-sim", {"--pause", "soon"}, 2, "", "--pause: Value soon"},
       {"reader-sim", {"--linger"}, 2, "", "--linger"},
+      {"reader-sim", {"/"}, 1, "", "reader-sim: cannot read /: Is a directory"},
   };
   for (const Case& c : cases)
     Expect(c);
