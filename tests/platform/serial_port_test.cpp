@@ -50,6 +50,30 @@ TEST(DeviceOpenFailure, NamesTheReasonAndWhatToChangeForPermissions) {
     EXPECT_EQ(DeviceOpenFailure("/dev/ttyUSB0", c.error, c.access), c.expected) << c.error;
 }
 
+// A port setting that names something else (a file, a folder) is told
+// with its name, as the message beside "Check Control Panel Settings".
+TEST(SerialPort, WhatIsNoSerialPortIsToldByName) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "passwd", "root:x:0:0\n");
+  struct Case {
+    std::filesystem::path port;
+    std::string told;
+  };
+  const Case cases[] = {
+      {dir / "passwd",
+       (dir / "passwd").string() + " is no serial port: Inappropriate ioctl for device"},
+      {"/dev/null", "/dev/null is no serial port: Inappropriate ioctl for device"},
+      {dir.path(), "cannot open " + dir.path().string() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const auto port = CreateSerialPort();
+    std::string error;
+    EXPECT_FALSE(port->Open(c.port.string(), error));
+    EXPECT_EQ(error, c.told);
+    EXPECT_FALSE(port->IsOpen());
+  }
+}
+
 TEST(AccessOf, TheGroupOfTheDeviceAndWhetherWeAreInIt) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "port", "");

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 #include "platform/common/log.hpp"
 #include "platform/posix/posix_serial_port.hpp"
@@ -200,6 +201,13 @@ bool PosixSerialPort::Open(const std::string& name, std::string& error) {
   if (fd_ < 0) {
     const int openError = errno;
     error = DeviceOpenFailure(*device, openError, AccessOf(*device));
+    return false;
+  }
+  // A file or a device of another kind opens as well; without this, the
+  // operator was told "cannot read the line settings", naming no file.
+  if (!isatty(fd_)) {
+    error = device->string() + " is no serial port: " + ErrnoText(errno);
+    ::close(std::exchange(fd_, -1));
     return false;
   }
   // No other program may open it while we hold it, as on Windows.
