@@ -258,6 +258,12 @@ bool SaveSettings::Read(LoadReport* report) {
   settings_ = text ? ParseSettingsText(*text, &ignored) : tSettings();
   settings_.workdir = workdir;
   if (report != nullptr) {
+    if (text && IsUtf8WithoutMark(path_)) {
+      ignored.insert(ignored.begin(),
+                     "is UTF-8 without a byte-order mark, so it is read in the ANSI code page and "
+                     "its letters beyond ASCII come out wrong; save it as UTF-8 with a "
+                     "byte-order mark");
+    }
     report->found = text || error != std::errc::no_such_file_or_directory;
     if (!text && report->found)
       ignored.push_back("cannot be read: " + error.message() + "; the defaults are used");

@@ -1,6 +1,8 @@
 #include "config/text_file.hpp"
 
 #include <cerrno>
+#include <string>
+#include <string_view>
 
 #include "config/text_file_reader.hpp"
 #include "config/text_file_writer.hpp"
@@ -148,6 +150,65 @@ std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path,
     text += line + u'\n';
   if (result == kTextFileError) return failed();
   return text;
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence at `at` (shortest form, no
+// surrogates, at most U+10FFFF), or 0.
+size_t Utf8SequenceAt(std::string_view bytes, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  const unsigned char lead = byte(at);
+  size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (size_t i = at + 2; i < at + length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+bool IsUtf8WithoutMark(const std::filesystem::path& path) {
+  std::FILE* file = platform::OpenFileStream(path, "rb");
+  if (file == nullptr) return false;
+  std::string bytes;
+  char buffer[4096];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.append(buffer, got);
+  const bool readWhole = !std::ferror(file);
+  std::fclose(file);
+  if (!readWhole || bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+      bytes.starts_with("\xFE\xFF")) {
+    return false;
+  }
+  bool beyondAscii = false;
+  for (size_t at = 0; at < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+      ++at;
+      continue;
+    }
+    const size_t length = Utf8SequenceAt(bytes, at);
+    if (length == 0) return false;
+    beyondAscii = true;
+    at += length;
+  }
+  return beyondAscii;
 }
 
 bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text,

@@ -9,6 +9,18 @@
 #include "platform/common/utf8_paths.hpp"
 
 namespace korvane {
+namespace {
+
+// What a program folder's file could not give goes to the log: on screen
+// the operator sees only the defaults standing in (one "New" tab, no port).
+void LogLoad(const std::filesystem::path& path, const LoadReport& report, const char* whenMissing) {
+  if (!report.found && whenMissing != nullptr)
+    platform::Log(platform::LogLevel::kInfo, platform::Utf8OfPath(path) + " " + whenMissing);
+  for (const std::string& note : report.ignored)
+    platform::Log(platform::LogLevel::kWarning, platform::Utf8OfPath(path) + ": " + note);
+}
+
+}  // namespace
 
 CKorvaneDlg::CKorvaneDlg(MainWindowView& view, Serial_read& reading, platform::Desktop& desktop,
                          StatusDisplay& display, MainWindowServices services)
@@ -44,10 +56,15 @@ void CKorvaneDlg::OnInitDialog() {
   SaveSettings file;
   file.SetPath(m_workdir / kSettingsFileName);
   tSettings loaded = tSettings();
-  if (file.Read()) loaded = file.GetSettings();
+  LoadReport settingsReport;
+  if (file.Read(&settingsReport)) loaded = file.GetSettings();
+  LogLoad(file.GetPath(), settingsReport, "does not exist; the default settings are used");
   loaded.workdir = m_workdir.u16string();
   m_settings.Store(loaded);
-  reading_.LoadIndices(ReadIndexFile(m_workdir));
+  LoadReport indexReport;
+  reading_.LoadIndices(ReadIndexFile(m_workdir, &indexReport));
+  // A missing index file is a first start.
+  LogLoad(m_workdir / kIndexFileName, indexReport, nullptr);
 
   ShowSettings();
   RebuildTabStrip();

@@ -69,7 +69,11 @@ TEST(CommandLine, MistakesAreNamedAboveTheUsageLine) {
       {"korvane-cli", {"render", "--template", "t", "--ucase", "abc"}, 2, "", "--ucase = abc"},
       {"korvane-cli", {"render", "--workdir", ".", "--ucase", "1"}, 2, "", "--ucase"},
       {"korvane-cli", {"render", "--template", "t", "--tab", "1"}, 2, "", "--tab"},
-      {"korvane-cli", {"render", "--workdir", ".", "--tab", "-1"}, 2, "", "--tab"},
+      {"korvane-cli",
+       {"render", "--workdir", ".", "--tab", "-1"},
+       2,
+       "",
+       "--tab: Value -1 not in range 0 to 2147483647\nusage"},
       {"korvane-cli", {"render"}, 2, "", "--template or --workdir is required"},
       {"korvane-cli", {"keys", "--title"}, 2, "", "--title"},
       {"korvane-cli", {"listen", "--port"}, 2, "", "--port"},
@@ -79,6 +83,7 @@ TEST(CommandLine, MistakesAreNamedAboveTheUsageLine) {
       {"korvane-regsvr", {"-x", "lib.so"}, 2, "", "-x"},
       {"reader-sim", {"--pause", "soon"}, 2, "", "--pause: Value soon"},
       {"reader-sim", {"--linger"}, 2, "", "--linger"},
+      {"reader-sim", {"/"}, 1, "", "reader-sim: cannot read /: Is a directory"},
   };
   for (const Case& c : cases)
     Expect(c);

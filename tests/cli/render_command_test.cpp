@@ -61,6 +61,24 @@ TEST_F(RenderCommand, CardsFailedReadsAndVehicles) {
   EXPECT_EQ(vehicle["text"], "CA1234AB ИВАНОВ 1985");
 }
 
+// A template or key script saved by an editor that puts a byte-order mark
+// first: the mark is neither typed, nor handed to the formatter (where it
+// came out as "?"), nor reported by the checker.
+TEST_F(RenderCommand, AByteOrderMarkBeforeATemplateOrScriptIsNoPartOfIt) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const auto out = Render(mark + "<FAM>{TAB}<NAME1>", {}, kBulgarianCard);
+  EXPECT_EQ(out["prefill"], "<FAM>{TAB}<NAME1>");
+  EXPECT_EQ(out["text"], "IVANOVA{TAB}MARIA");
+  const auto lint = RunProcess(BuiltProgram("korvane-cli"),
+                               {"lint", "--template", (dir_ / "template.txt").string()});
+  EXPECT_EQ(lint.exitCode, 0) << lint.out;
+  test::WriteFileBytes(dir_ / "script.txt", mark + "a");
+  const auto keys =
+      RunProcess(BuiltProgram("korvane-cli"), {"keys", (dir_ / "script.txt").string()});
+  EXPECT_EQ(keys.out,
+            "{\"unit\": 97, \"up\": false}\n{\"wait\": 10}\n{\"unit\": 97, \"up\": true}\n");
+}
+
 TEST_F(RenderCommand, WithoutTheComponentTheTextIsEmpty) {
   std::filesystem::remove_all(component_.registry());
   EXPECT_EQ(Render("<FAM>", {}, kBulgarianCard)["text"], "");

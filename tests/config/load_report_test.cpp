@@ -146,7 +146,9 @@ TEST(SettingsLoadReport, SaysWhatOfADamagedTextWasIgnored) {
        {"tab 1 is empty and ends the list; the 2 tabs after it are ignored"},
        1},
       {"an empty tab at the end loses nothing",
-       ReplaceLast(good, u"</tablist>", u"<elem></elem>\n</tablist>"), {}, 3},
+       ReplaceLast(good, u"</tablist>", u"<elem></elem>\n</tablist>"),
+       {},
+       3},
       {"a tab whose end is lost swallows the next",
        Replace(good, u"<hotval>70,2</hotval>\n</elem>\n", u"<hotval>70,2</hotval>\n"),
        {"tab 0 \"Guests\" lacks its </elem>; the tab after it is lost"},
@@ -222,6 +224,46 @@ TEST(LoadReport, FilesThatCannotBeReadGiveDefaultsAndSayWhy) {
     EXPECT_EQ(ReadIndexFile(dir.path(), &indexReport), FileIndices{});
     EXPECT_EQ(indexReport.found, c.found);
     EXPECT_EQ(indexReport.ignored, c.indexNote.empty() ? Notes{} : Notes{c.indexNote});
+  }
+}
+
+// A Settings.dat saved by an editor that leaves the byte-order mark out is
+// read in the ANSI code page, as the rules say: its Cyrillic templates come
+// out as other letters. The report says so; files in the ANSI code page,
+// with a mark, or of ASCII alone are read right and say nothing.
+TEST(SettingsLoadReport, UTF8WithoutItsByteOrderMarkIsTold) {
+  const std::string before = platform::Utf16ToUtf8(Replace(Good(), u"Guests", u"@"));
+  const size_t at = before.find('@');
+  const auto withName = [&](const std::string& name) {
+    return before.substr(0, at) + name + before.substr(at + 1);
+  };
+  const std::string note =
+      "is UTF-8 without a byte-order mark, so it is read in the ANSI code page and its letters "
+      "beyond ASCII come out wrong; save it as UTF-8 with a byte-order mark";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool told;
+  };
+  const Case cases[] = {
+      {"UTF-8 without a mark", withName("\xD0\x93\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8"), true},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" + withName("\xD0\x93\xD0\xBE\xD1\x81\xD1\x82\xD0\xB8"),
+       false},
+      {"the ANSI code page", withName("\xC3\xEE\xF1\xF2\xE8"), false},
+      // A lead byte whose sequence is cut short is no UTF-8.
+      {"ANSI that begins like UTF-8", withName("\xD0\xE0"), false},
+      {"ASCII alone", withName("Guests"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    test::WriteFileBytes(dir / kSettingsFileName, c.bytes);
+    SaveSettings settings;
+    settings.SetPath(dir / kSettingsFileName);
+    LoadReport report;
+    EXPECT_TRUE(settings.Read(&report));
+    EXPECT_EQ(report.ignored, c.told ? Notes{note} : Notes{});
+    EXPECT_EQ(settings.GetSettings().tablist.Count(), 3);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/text.hpp"
 #include "support/recording_desktop.hpp"
+#include "support/recording_log.hpp"
 #include "support/settings_fixtures.hpp"
 #include "support/temp_dir.hpp"
 
@@ -25,6 +26,7 @@ using platform::Utf16ToUtf8;
 using test::FakeCompactWindowView;
 using test::FakeMainWindowView;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
@@ -154,7 +156,12 @@ TEST_F(MainWindow, StartsLockedWithTrayAndStatusesThenHidesWithinOneTick) {
 }
 
 TEST_F(MainWindow, WithoutSettingsTheStripShowsOneNewTabThatIsActive) {
+  test::RecordingLog log;
   Start();
+  EXPECT_THAT(log.text(), HasSubstr((folder_ / kSettingsFileName).string() +
+                                    " does not exist; the default settings are used"));
+  // A missing index file is a first start, nothing to tell.
+  EXPECT_THAT(log.text(), Not(HasSubstr(kIndexFileName)));
   EXPECT_THAT(view_.tabNames, ElementsAre(u"New"));
   EXPECT_EQ(view_.selectedItem, 0);
   EXPECT_EQ(window_->Settings().CopyTabList().activetab(), 0);
@@ -173,7 +180,10 @@ TEST_F(MainWindow, LoadsTheProgramFolderAndShowsItsSettings) {
   settings.scanhotkey.SetKey(0x70, Hotkey::kCtrl);
   WriteSettings(settings);
   ASSERT_TRUE(WriteIndexFile(folder_.path(), {41, 5, 6}));
+  test::RecordingLog log;
   Start();
+  EXPECT_THAT(log.text(), Not(HasSubstr(kSettingsFileName)));
+  EXPECT_THAT(log.text(), Not(HasSubstr(kIndexFileName)));
   EXPECT_EQ(view_.radio[RadioGroup::kCyrillicNames], 2);
   EXPECT_EQ(view_.radio[RadioGroup::kNamesChars], 1);
   for (int value : {0, 1})
@@ -186,6 +196,20 @@ TEST_F(MainWindow, LoadsTheProgramFolderAndShowsItsSettings) {
   EXPECT_EQ(view_.inUse, u"File");
   EXPECT_EQ(reading_.SaveFileIndex(), 41);
   EXPECT_EQ(window_->Settings().Copy().workdir, (folder_.path() / "").u16string());
+}
+
+// Files that cannot be read or are damaged leave the defaults on screen;
+// the log says which file and why, as korvane-cli says it on stderr.
+TEST_F(MainWindow, WhatTheProgramFolderCannotGiveIsLoggedWithItsReason) {
+  std::filesystem::create_directory(folder_ / kSettingsFileName);
+  test::WriteFileBytes(folder_ / kIndexFileName, "[Indices]\r\nsavefileind=7\r\n");
+  test::RecordingLog log;
+  Start();
+  EXPECT_THAT(view_.tabNames, ElementsAre(u"New"));
+  EXPECT_THAT(log.text(), HasSubstr("warning: " + (folder_ / kSettingsFileName).string() +
+                                    ": cannot be read: Is a directory; the defaults are used"));
+  EXPECT_THAT(log.text(), HasSubstr("warning: " + (folder_ / kIndexFileName).string() +
+                                    ": holds none of its tags; every index starts at 0"));
 }
 
 // Escape, "Minimize", the tray's double click and "Open" from each state.

@@ -27,7 +27,7 @@ TEST(ReaderPort, APortThatCannotBeOpenedIsShownAndLoggedWithTheReason) {
       {"/dev/nonexistent-reader", "cannot open /dev/nonexistent-reader: No such file or directory"},
       {"COM7", "cannot open " + (dir / "missing-tty").string() + ": No such file or directory"},
       {(dir / "not-a-terminal").string(),
-       "cannot read the line settings: Inappropriate ioctl for device"},
+       (dir / "not-a-terminal").string() + " is no serial port: Inappropriate ioctl for device"},
       {"nonsense", "no device for the port name nonsense"},
   };
   for (const Case& c : cases) {

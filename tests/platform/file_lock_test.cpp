@@ -5,7 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
+
+#include "support/own_file_system.hpp"
 #include "support/temp_dir.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace korvane::platform {
 namespace {
@@ -76,6 +81,54 @@ TEST(FileLock, ALockFileThatCannotBeOpenedFailsAtOnce) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+}
+
+// Where no lock file can be made, the reason given is the folder's (no
+// permission, a read-only file system), never "No such file or directory"
+// from the read-only second try at a lock file that is not there.
+TEST(FileLock, AFolderThatCannotBeWrittenIsNamedForItsOwnReason) {
+  enum Outcome { kToldTheReason, kHeld, kOtherReason };
+  // Takes the lock in `folder` and says how it went (as an exit status).
+  const auto lockIn = [](const std::filesystem::path& folder, const char* reason) {
+    std::string error;
+    if (FileLock::Acquire(folder / "x.lock", std::chrono::hours(1), error).Held()) return kHeld;
+    if (error.find(reason) != std::string::npos) return kToldTheReason;
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return kOtherReason;
+  };
+  struct Case {
+    const char* what;
+    const char* reason;
+    // Runs `lockIn` in a child against a folder it cannot write; the exit status.
+    std::function<int(const std::filesystem::path&, const char*)> run;
+  };
+  const Case cases[] = {
+      {"a folder without write permission", "Permission denied",
+       [&](const std::filesystem::path& folder, const char* reason) {
+         test::GiveToChildUser(folder);
+         std::filesystem::permissions(folder, std::filesystem::perms::owner_write,
+                                      std::filesystem::perm_options::remove);
+         return test::InChildWithoutRoot([&] { return static_cast<int>(lockIn(folder, reason)); });
+       }},
+      {"a read-only file system", "Read-only file system",
+       [&](const std::filesystem::path& folder, const char* reason) {
+         return test::InChildOnOwnFileSystem(
+             folder, 64 * 1024, test::FileSystemFault::kReadOnly, [] {},
+             [&] { return static_cast<int>(lockIn(folder, reason)); });
+       }},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const std::filesystem::path folder = dir / "program";
+    std::filesystem::create_directory(folder);
+    const int outcome = c.run(folder, c.reason);
+    if (outcome == test::kCannotDropRoot || outcome == test::kNoOwnFileSystem) {
+      std::fprintf(stderr, "skipped %s: this machine cannot make one\n", c.what);
+      continue;
+    }
+    EXPECT_EQ(outcome, kToldTheReason)
+        << c.what << " (1 the lock was taken, 2 another reason was given)";
+  }
 }
 
 }  // namespace

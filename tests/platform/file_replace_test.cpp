@@ -4,6 +4,7 @@
 
 #include "support/recording_log.hpp"
 #include "support/temp_dir.hpp"
+#include "support/unprivileged_child.hpp"
 
 namespace korvane::platform {
 namespace {
@@ -43,6 +44,32 @@ TEST(ReplaceFileContent, AFailureIsLoggedWithTheSystemsReason) {
             std::string::npos)
       << lines[0];
   EXPECT_NE(lines[1].find("(renaming): Is a directory"), std::string::npos) << lines[1];
+}
+
+// A file its owner made read-only (a guest register kept as it is, settings
+// an administrator froze) is not written over, though the folder would let
+// a new file take its name; the reason is the system's.
+TEST(ReplaceFileContent, AFileTheUserMayNotWriteStaysAsItIs) {
+  enum Outcome { kRefused, kReplaced, kNoReason };
+  for (const Durability durability : {Durability::kSynced, Durability::kTransient}) {
+    test::TempDir dir;
+    const fs::path folder = dir / "desk";
+    fs::create_directory(folder);
+    test::WriteFileBytes(folder / "guests.txt", "kept");
+    fs::permissions(folder / "guests.txt", fs::perms::owner_read | fs::perms::group_read);
+    test::GiveToChildUser(folder);
+    test::GiveToChildUser(folder / "guests.txt");
+    const int outcome = test::InChildWithoutRoot([&] {
+      std::string why;
+      if (ReplaceFileContent(folder / "guests.txt", "new", durability, &why)) return kReplaced;
+      return why == "opening: Permission denied" ? kRefused : kNoReason;
+    });
+    if (outcome == test::kCannotDropRoot) GTEST_SKIP() << "the test cannot give up root here";
+    EXPECT_EQ(outcome, kRefused) << "1 written over, 2 without the system's reason";
+    EXPECT_EQ(test::ReadFileBytes(folder / "guests.txt"), "kept");
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  }
 }
 
 }  // namespace

@@ -50,6 +50,30 @@ TEST(DeviceOpenFailure, NamesTheReasonAndWhatToChangeForPermissions) {
     EXPECT_EQ(DeviceOpenFailure("/dev/ttyUSB0", c.error, c.access), c.expected) << c.error;
 }
 
+// A port setting that names something else (a file, a folder) is told
+// with its name, as the message beside "Check Control Panel Settings".
+TEST(SerialPort, WhatIsNoSerialPortIsToldByName) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "passwd", "root:x:0:0\n");
+  struct Case {
+    std::filesystem::path port;
+    std::string told;
+  };
+  const Case cases[] = {
+      {dir / "passwd",
+       (dir / "passwd").string() + " is no serial port: Inappropriate ioctl for device"},
+      {"/dev/null", "/dev/null is no serial port: Inappropriate ioctl for device"},
+      {dir.path(), "cannot open " + dir.path().string() + ": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    const auto port = CreateSerialPort();
+    std::string error;
+    EXPECT_FALSE(port->Open(c.port.string(), error));
+    EXPECT_EQ(error, c.told);
+    EXPECT_FALSE(port->IsOpen());
+  }
+}
+
 TEST(AccessOf, TheGroupOfTheDeviceAndWhetherWeAreInIt) {
   test::TempDir dir;
   test::WriteFileBytes(dir / "port", "");
@@ -129,6 +153,31 @@ TEST(ResolvePortName, FindsTheUsersPortMapWhereXdgSaysItIs) {
   unsetenv("KORVANE_PORT_MAP");
   unsetenv("XDG_CONFIG_HOME");
   setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A port map as people write it: blanks around "=", Windows line ends, a
+// name in another case. COM names are case-blind, as the system's are.
+TEST(ResolvePortName, APortMapReadsAsItIsMeant) {
+  test::TempDir dir;
+  test::WriteFileBytes(dir / "ports",
+                       "# the desk's readers\r\n"
+                       "  COM3 = /dev/ttyUSB7 \r\n"
+                       "com4=\t/dev/serial/by-id/usb-reader\r\n"
+                       "COM6=\r\n");
+  setenv("KORVANE_PORT_MAP", (dir / "ports").c_str(), 1);
+  struct Case {
+    const char* name;
+    std::optional<std::filesystem::path> expected;
+  };
+  const Case cases[] = {
+      {"COM3", "/dev/ttyUSB7"}, {"Com3", "/dev/ttyUSB7"}, {"COM4", "/dev/serial/by-id/usb-reader"},
+      {"com5", "/dev/ttyS4"},  // not in the map
+      {"COM6", "/dev/ttyS5"},  // no device given
+      {"COMX", std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ResolvePortName(c.name), c.expected) << c.name;
+  unsetenv("KORVANE_PORT_MAP");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "stidriver/device_configuration.hpp"
+#include "support/recording_log.hpp"
 #include "support/temp_dir.hpp"
 
 namespace korvane::stidriver {
@@ -47,6 +48,29 @@ TEST(DeviceConfiguration, DeviceDataValuesAreTakenOnlyInTheirRanges) {
     EXPECT_EQ(config.polling, c.pollingOn);
     EXPECT_EQ(config.remoteWakeup, c.wakeupOn);
   }
+}
+
+// "mkdir -p parameters/Events/Event3/GUID" makes the value a folder: it
+// reads as absent, with the log naming it, and never takes the driver (and
+// its host) down with the stream library's exception.
+TEST(DeviceConfiguration, AValueMadeAsAFolderCountsAsAbsent) {
+  test::TempDir folder;
+  const RegistryKey parameters(folder / "parameters");
+  const RegistryKey data = parameters.SubKey("DeviceData");
+  const RegistryKey event = parameters.SubKey("Events").SubKey("Event3");
+  std::filesystem::create_directories(data.Folder() / "Polling");
+  ASSERT_TRUE(data.SetStringValue("DebounceTime", "750"));
+  std::filesystem::create_directories(event.Folder() / "GUID");
+  test::RecordingLog log;
+  DeviceConfiguration config;
+  ReadDeviceConfiguration(parameters, config);
+  EXPECT_FALSE(config.polling);
+  EXPECT_EQ(config.debounceMs, 750u);
+  ASSERT_EQ(config.events.size(), 1u);
+  EXPECT_EQ(config.events[0].guid, GUID_NULL);
+  EXPECT_NE(log.text().find((data.Folder() / "Polling").string() + " is a folder"),
+            std::string::npos)
+      << log.text();
 }
 
 TEST(DeviceConfiguration, AtMostThreeEventsInEnumerationOrder) {

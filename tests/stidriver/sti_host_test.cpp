@@ -71,16 +71,24 @@ TEST_F(StiHost, FailsWithTheDriversReasonWhenTheDeviceCannotBeOpened) {
     const char* what;
     std::vector<std::string> args;
     int exit;
-    const char* message;
+    std::string message;
   };
+  WriteButtonParameters();
   const std::string missing = (folder_ / "no-scanner").string();
+  const std::string noDriver = (folder_ / "none.so").string();
+  std::vector<std::string> noParameters = HostArgs(missing);
+  noParameters[3] = (folder_ / "no-parameters").string();
   const Case cases[] = {
       {"no such port", HostArgs(missing), 1, "sti-host: the driver cannot open "},
+      // The loader's reason once, not the result twice.
       {"no such driver",
-       {"--port", missing, "--parameters", ".", "--driver", (folder_ / "none.so").string()},
+       {"--port", missing, "--parameters", ".", "--driver", noDriver},
        1,
-       "sti-host: cannot load the driver"},
+       "sti-host: cannot load the driver: 0x800401F8 (library not found or not loadable): " +
+           noDriver + ": "},
       {"no port", {"--parameters", "."}, 2, "--port is required"},
+      {"no such parameters folder", noParameters, 2,
+       "--parameters: Directory does not exist: " + noParameters[3]},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

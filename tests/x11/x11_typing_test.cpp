@@ -248,11 +248,23 @@ TEST_F(X11Typing, KeysTheScriptLeavesHeldAreReleasedAtTheEnd) {
 TEST_F(X11Typing, NoDisplayIsAClearError) {
   const char* name = std::getenv("DISPLAY");
   const std::string saved = name != nullptr ? name : "";
-  setenv("DISPLAY", ":4711", 1);
-  const auto result = test::RunProcess(test::BuiltProgram("korvane-cli"), {"keys", "--type"}, "x");
+  struct Case {
+    const char* display;
+    const char* told;
+  };
+  const Case cases[] = {
+      {":4711", "korvane-cli keys: cannot open the X display :4711\n"},
+      // As a login without a desktop leaves it.
+      {"", "korvane-cli keys: cannot open the X display (DISPLAY is not set)\n"},
+  };
+  for (const Case& c : cases) {
+    setenv("DISPLAY", c.display, 1);
+    const auto result =
+        test::RunProcess(test::BuiltProgram("korvane-cli"), {"keys", "--type"}, "x");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, c.told);
+  }
   setenv("DISPLAY", saved.c_str(), 1);
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("cannot open the X display"), std::string::npos) << result.err;
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 // the simulator waits "--linger" ms and exits, which hangs the port up.
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -73,7 +73,17 @@ int Run(const Options& options) {
                   << korvane::platform::ErrnoText(errno) << '\n';
         return 1;
       }
-      documents.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      // A folder opens, and its first read fails: told here, where the
+      // read would have thrown out of the program.
+      std::error_code ignored;
+      if (std::filesystem::is_directory(file, ignored)) {
+        std::cerr << "reader-sim: cannot read " << file << ": "
+                  << korvane::platform::ErrnoText(EISDIR) << '\n';
+        return 1;
+      }
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      documents.push_back(std::move(bytes).str());
     }
   }
 

@@ -67,9 +67,9 @@ class DeviceControl final : public IStiDeviceControl {
   std::atomic<std::uint32_t> references_{1};
 };
 
+// `why`, from the component loader, already begins with the result.
 int Fail(const std::string& what, HRESULT hr, const std::string& why = "") {
-  std::cerr << "sti-host: " << what << ": " << DescribeResult(hr) << (why.empty() ? "" : ": ")
-            << why << '\n';
+  std::cerr << "sti-host: " << what << ": " << (why.empty() ? DescribeResult(hr) : why) << '\n';
   return korvane::cli::kExitFailed;
 }
 
@@ -148,7 +148,10 @@ int main(int argc, char** argv) {
   app.add_option("--parameters", options.parameters,
                  "the folder of the device's parameters key (DeviceData, Events)")
       ->type_name("DIR")
-      ->required();
+      ->required()
+      // A mistyped folder would read as a key without values: polling off,
+      // and no press ever told.
+      ->check(CLI::ExistingDirectory.description(""));
   app.add_option("--driver", options.driver,
                  "the driver library; else the one the component registry records for the class")
       ->type_name("LIBRARY");

@@ -18,7 +18,8 @@ enum class Durability {
 // False, with the old file untouched, when the new content cannot be written
 // completely. The cause is logged; when `why` is given, it goes there
 // instead ("writing: No space left on device"). A file that is replaced
-// keeps its permissions.
+// keeps its permissions; one the user may not write is not replaced
+// ("opening: Permission denied").
 bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
                         Durability durability = Durability::kSynced, std::string* why = nullptr);
 

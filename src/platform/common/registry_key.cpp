@@ -1,10 +1,12 @@
 #include "platform/common/registry_key.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/common/log.hpp"
 #include "platform/common/utf8_paths.hpp"
 
 namespace korvane::platform {
@@ -48,9 +50,25 @@ fs::path RegistryKey::ValueFile(std::string_view name) const {
 }
 
 std::optional<std::string> RegistryKey::StringValue(std::string_view name) const {
-  std::ifstream in(ValueFile(name), std::ios::binary);
+  const fs::path file = ValueFile(name);
+  std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string value((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A folder of the value's name (made with the key's by one "mkdir -p")
+  // opens, and then its read fails; the stream library throws that, and
+  // nothing may escape a driver.
+  std::error_code error;
+  if (fs::is_directory(file, error)) {
+    Log(LogLevel::kWarning, "the value " + Utf8OfPath(file) + " is a folder; it counts as absent");
+    return std::nullopt;
+  }
+  std::string value;
+  try {
+    value.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception& failure) {
+    Log(LogLevel::kWarning, "cannot read the value " + Utf8OfPath(file) + ": " + failure.what() +
+                                "; it counts as absent");
+    return std::nullopt;
+  }
   if (in.bad()) return std::nullopt;
   if (value.ends_with("\r\n")) {
     value.resize(value.size() - 2);

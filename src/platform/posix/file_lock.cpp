@@ -27,11 +27,16 @@ FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milli
   // A lock file is never followed through a symbolic link; one that another
   // user created can still be locked through a read-only descriptor.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && errno != ENOENT && errno != ELOOP) {
+  int reason = errno;
+  if (fd < 0 && reason != ENOENT && reason != ELOOP) {
     fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // A lock file that is not there cannot be opened read-only either; then
+    // the folder's own reason (no permission, a read-only file system) is
+    // the one to tell.
+    if (fd < 0 && errno != ENOENT) reason = errno;
   }
   if (fd < 0) {
-    error = "cannot open the lock file " + path.string() + ": " + ErrnoText(errno);
+    error = "cannot open the lock file " + path.string() + ": " + ErrnoText(reason);
     return {};
   }
   // The holders keep it for a moment only: poll, with pauses that grow,

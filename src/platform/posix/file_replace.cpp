@@ -54,6 +54,15 @@ mode_t NewFileMode(const std::filesystem::path& path) {
   return 0644;
 }
 
+// Whether the user may write the file of that name, when there is one. A
+// rename asks only the folder, so a file its owner made read-only would be
+// written over where opening it for writing is refused.
+bool MayWriteOver(const std::filesystem::path& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return true;
+  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Durability durability,
                    Existing existing, std::string* why) {
   const char* failedStep = nullptr;
@@ -64,8 +73,9 @@ bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Du
       error = errno;
     }
   };
+  if (existing == Existing::kReplace) check(MayWriteOver(path), "opening");
   std::string temporary = path.string() + ".XXXXXX";
-  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  const int fd = failedStep == nullptr ? mkostemp(temporary.data(), O_CLOEXEC) : -1;
   check(fd >= 0, "creating a temporary file");
   if (fd >= 0) {
     check(fchmod(fd, NewFileMode(path)) == 0, "setting its permissions");

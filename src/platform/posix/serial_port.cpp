@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
+#include <utility>
 
 #include "platform/common/log.hpp"
 #include "platform/posix/posix_serial_port.hpp"
@@ -26,16 +29,33 @@ std::string Reason(const char* what) {
   return std::string(what) + ": " + ErrnoText(errno);
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Port names are case-blind, as the system's own are: "com3" is COM3.
+bool SamePortName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+// Blanks around the name and the device ("COM3 = /dev/ttyUSB0") are the
+// writer's layout, not part of either.
 std::optional<std::filesystem::path> FromPortMap(const std::filesystem::path& map,
                                                  const std::string& name) {
   std::ifstream in(map);
   for (std::string line; std::getline(in, line);) {
     const size_t equals = line.find('=');
-    if (equals == std::string::npos || line.substr(0, equals) != name) continue;
-    std::string device = line.substr(equals + 1);
-    while (!device.empty() && (device.back() == '\r' || device.back() == ' '))
-      device.pop_back();
-    if (!device.empty()) return device;
+    if (equals == std::string::npos ||
+        !SamePortName(TrimBlanks(std::string_view(line).substr(0, equals)), name)) {
+      continue;
+    }
+    const std::string_view device = TrimBlanks(std::string_view(line).substr(equals + 1));
+    if (!device.empty()) return std::filesystem::path(device);
   }
   return std::nullopt;
 }
@@ -101,7 +121,7 @@ std::optional<std::filesystem::path> ResolvePortName(const std::string& name) {
   for (const auto& map : maps) {
     if (auto device = FromPortMap(map, name)) return device;
   }
-  if (name.size() > 3 && name.compare(0, 3, "COM") == 0) {
+  if (name.size() > 3 && SamePortName(std::string_view(name).substr(0, 3), "COM")) {
     char* end = nullptr;
     const long number = std::strtol(name.c_str() + 3, &end, 10);
     if (*end == '\0' && number >= 1 && number <= 256) {
@@ -181,6 +201,13 @@ bool PosixSerialPort::Open(const std::string& name, std::string& error) {
   if (fd_ < 0) {
     const int openError = errno;
     error = DeviceOpenFailure(*device, openError, AccessOf(*device));
+    return false;
+  }
+  // A file or a device of another kind opens as well; without this, the
+  // operator was told "cannot read the line settings", naming no file.
+  if (!isatty(fd_)) {
+    error = device->string() + " is no serial port: " + ErrnoText(errno);
+    ::close(std::exchange(fd_, -1));
     return false;
   }
   // No other program may open it while we hold it, as on Windows.

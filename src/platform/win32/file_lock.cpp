@@ -23,14 +23,18 @@ FileLock FileLock::Acquire(const std::filesystem::path& path, std::chrono::milli
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD reason = GetLastError();
   if (file == INVALID_HANDLE_VALUE) {
     file = CreateFileW(path.c_str(), GENERIC_READ,
                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // A lock file that is not there cannot be opened for reading either;
+    // then the folder's own reason is the one to tell.
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
+      reason = GetLastError();
   }
   if (file == INVALID_HANDLE_VALUE) {
-    error =
-        "cannot open the lock file " + Utf8OfPath(path) + ": " + WindowsErrorText(GetLastError());
+    error = "cannot open the lock file " + Utf8OfPath(path) + ": " + WindowsErrorText(reason);
     return {};
   }
   // Poll, with pauses that grow, rather than block without a limit behind a

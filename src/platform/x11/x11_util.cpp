@@ -55,7 +55,7 @@ DisplayPtr OpenDisplay(std::string& error) {
   if (!display) {
     const char* name = std::getenv("DISPLAY");
     error = std::string("cannot open the X display ") +
-            (name != nullptr ? name : "(DISPLAY is not set)");
+            (name != nullptr && *name != '\0' ? name : "(DISPLAY is not set)");
   }
   return display;
 }

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 
+#include "platform/common/text.hpp"
 #include "platform/common/utf8_paths.hpp"
 
 namespace korvane::cli {
@@ -20,6 +22,13 @@ std::optional<std::string> ReadInput(const std::string& path, std::string& error
       error = "cannot open " + path + ": " + std::strerror(errno);
       return std::nullopt;
     }
+    // A folder opens, and then reads as nothing at all: a template checked
+    // or a document rendered as empty instead of the mistake told.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+      error = "cannot read " + path + ": " + std::strerror(EISDIR);
+      return std::nullopt;
+    }
   }
   std::istream& in = standardInput ? std::cin : file;
   std::ostringstream bytes;
@@ -29,6 +38,11 @@ std::optional<std::string> ReadInput(const std::string& path, std::string& error
     return std::nullopt;
   }
   return std::move(bytes).str();
+}
+
+std::u16string Utf8FileText(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  return platform::Utf8ToUtf16(bytes);
 }
 
 }  // namespace korvane::cli

@@ -61,7 +61,7 @@ int RunKeys(const KeysOptions& options) {
       return kExitFailed;
     }
     KeyScriptPlayer player(*keyboard, *window);
-    player.m_script = platform::Utf8ToUtf16(*script);
+    player.m_script = Utf8FileText(*script);
     player.Run();
     if (interrupts.Interrupted()) {
       std::cerr << "korvane-cli keys: interrupted; the keyboard is as it was\n";
@@ -72,7 +72,7 @@ int RunKeys(const KeysOptions& options) {
 
   platform::RecordingKeyboard recorder;
   KeyScriptPlayer player(recorder, *window);
-  player.m_script = platform::Utf8ToUtf16(*script);
+  player.m_script = Utf8FileText(*script);
   player.Run();
   for (const platform::RecordedEvent& event : recorder.events) {
     PrintJsonLine(std::cout, Describe(event));

@@ -3,6 +3,7 @@
 #include "shell/cli/lint_command.hpp"
 
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "lint/template_lint.hpp"
@@ -56,7 +57,7 @@ int RunLint(const LintOptions& options) {
       std::cerr << "korvane-cli lint: " << error << '\n';
       return kExitFailed;
     }
-    findings = lint::LintTemplate(platform::Utf8ToUtf16(*bytes));
+    findings = lint::LintTemplate(Utf8FileText(*bytes));
   } else {
     findings = LintProgramFolder(options);
     if (!findings) return kExitFailed;
@@ -90,7 +91,7 @@ void AddLintCommand(CommandLine& line) {
           ->excludes(templateFile);
   command.add_option("--tab", options->tab, "the tab of the program folder (default: the active)")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber.description(""))
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
       ->needs(workdir);
 }
 

@@ -3,6 +3,7 @@
 // --workdir, the whole delivery of that read through a program folder.
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -83,8 +84,7 @@ int RunRender(const RenderOptions& options) {
   std::optional<InterruptWaiter> interrupts;
 
   if (templateBytes) {
-    rendering =
-        RenderTemplate(document, kind, settings, platform::Utf8ToUtf16(*templateBytes), desktop);
+    rendering = RenderTemplate(document, kind, settings, Utf8FileText(*templateBytes), desktop);
   } else {
     std::unique_ptr<platform::KeyboardSink> keyboard;
     if (options.type) {
@@ -180,7 +180,7 @@ void AddRenderCommand(CommandLine& line) {
   }
   command->add_option("--tab", options->tab, "the tab of the program folder (default: the active)")
       ->type_name("N")
-      ->check(CLI::NonNegativeNumber.description(""))
+      ->check(CLI::Range(0, std::numeric_limits<int>::max()).description(""))
       ->excludes(templateFile);
   command->add_flag("--dry-run", options->dryRun, "write no file and advance no index")
       ->excludes(templateFile);
