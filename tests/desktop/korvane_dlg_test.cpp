@@ -25,6 +25,7 @@ namespace {
 using platform::Utf16ToUtf8;
 using test::FakeCompactWindowView;
 using test::FakeMainWindowView;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -206,8 +207,10 @@ TEST_F(MainWindow, WhatTheProgramFolderCannotGiveIsLoggedWithItsReason) {
   test::RecordingLog log;
   Start();
   EXPECT_THAT(view_.tabNames, ElementsAre(u"New"));
-  EXPECT_THAT(log.text(), HasSubstr("warning: " + (folder_ / kSettingsFileName).string() +
-                                    ": cannot be read: Is a directory; the defaults are used"));
+  // The reason is the system's: "Is a directory" here, "Permission denied" on Windows.
+  EXPECT_THAT(log.text(), AllOf(HasSubstr("warning: " + (folder_ / kSettingsFileName).string() +
+                                          ": cannot be read: "),
+                                HasSubstr("; the defaults are used")));
   EXPECT_THAT(log.text(), HasSubstr("warning: " + (folder_ / kIndexFileName).string() +
                                     ": holds none of its tags; every index starts at 0"));
 }

@@ -46,6 +46,7 @@ TEST(ReplaceFileContent, AFailureIsLoggedWithTheSystemsReason) {
   EXPECT_NE(lines[1].find("(renaming): Is a directory"), std::string::npos) << lines[1];
 }
 
+#ifndef _WIN32  // a user other than root; Windows refuses read-only files to everyone
 // A file its owner made read-only (a guest register kept as it is, settings
 // an administrator froze) is not written over, though the folder would let
 // a new file take its name; the reason is the system's.
@@ -71,6 +72,7 @@ TEST(ReplaceFileContent, AFileTheUserMayNotWriteStaysAsItIs) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   }
 }
+#endif
 
 }  // namespace
 }  // namespace korvane::platform
