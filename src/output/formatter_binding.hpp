@@ -31,8 +31,8 @@ std::u16string RunFormatter(const tSettings& settings, std::u16string_view text,
 
 // Told after each attempt of RunFormatter to create the component: an empty
 // text when it was created, else why not ("0x800401F8 (library not found or
-// not loadable): ..."). A delivery shows the operator nothing when the
-// formatter is missing; a host without message boxes may say it once.
+// not loadable): ..."). A delivery itself shows nothing when the formatter
+// is missing; the programs tell it once through FormatterFailureNotice.
 // Called on the delivering thread; an empty function stops the calls.
 using FormatterCreationWatcher = std::function<void(const std::string& failure)>;
 void WatchFormatterCreation(FormatterCreationWatcher watcher);

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "output/formatter_failure_notice.hpp"
 #include "platform/common/component.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
@@ -116,6 +117,33 @@ TEST(RunFormatter, ACreationFailureIsLoggedAndToldWithItsCause) {
   EXPECT_TRUE(log.lines().empty());
   EXPECT_TRUE(std::filesystem::exists(component.folder() / "Options.ini"));
   WatchFormatterCreation(nullptr);
+}
+
+// A reader sending many documents while the formatter is missing gets one
+// notice; after the formatter worked again, a new failure is told again,
+// and nothing after the notice has gone.
+TEST(FormatterFailureNotice, TellsARunOfFailuresOnceAndAgainAfterASuccess) {
+  test::FormatterFolder component(/*registered=*/false);
+  test::RecordingDesktop desktop;
+  std::vector<std::string> told;
+  const auto render = [&] { return RunFormatter(tSettings(), u"<NAT>", kPassport, desktop); };
+  {
+    const FormatterFailureNotice notice(
+        [&told](const std::string& failure) { told.push_back(failure); });
+    render();
+    render();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("0x800401F3 (ProgID not registered)", 0), 0u) << told[0];
+    ASSERT_EQ(
+        test::RunProcess(test::BuiltProgram("korvane-regsvr"), {component.library()}).exitCode, 0);
+    EXPECT_EQ(render(), u"UTO");
+    EXPECT_EQ(told.size(), 1u);
+    std::filesystem::remove_all(component.registry());
+    render();
+    EXPECT_EQ(told.size(), 2u);
+  }
+  render();
+  EXPECT_EQ(told.size(), 2u);
 }
 
 // A formatter library cut short (a copy broken off, a full disk during an

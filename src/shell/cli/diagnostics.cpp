@@ -20,22 +20,11 @@ VerboseLog::~VerboseLog() {
 }
 
 FormatterNotice::FormatterNotice(std::ostream& out, std::string command)
-    : out_(out), command_(std::move(command)) {
-  WatchFormatterCreation([this](const std::string& failure) { Tell(failure); });
-}
-
-FormatterNotice::~FormatterNotice() {
-  WatchFormatterCreation(nullptr);
-}
-
-void FormatterNotice::Tell(const std::string& failure) {
-  std::lock_guard lock(mutex_);
-  if (failure == lastFailure_) return;
-  lastFailure_ = failure;
-  if (failure.empty()) return;
-  out_ << ("korvane-cli " + command_ + ": the formatter \"" + kFormatterProgId +
-           "\" cannot be created: " + failure + "; its text is empty\n")
-       << std::flush;
-}
+    : notice_([this, &out, command = std::move(command)](const std::string& failure) {
+        std::lock_guard lock(mutex_);
+        out << ("korvane-cli " + command + ": the formatter \"" + kFormatterProgId +
+                "\" cannot be created: " + failure + "; its text is empty\n")
+            << std::flush;
+      }) {}
 
 }  // namespace korvane::cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "output/formatter_failure_notice.hpp"
 #include "platform/common/log.hpp"
 
 namespace korvane::cli {
@@ -42,17 +43,10 @@ class VerboseLog {
 class FormatterNotice {
  public:
   FormatterNotice(std::ostream& out, std::string command);
-  ~FormatterNotice();
-  FormatterNotice(const FormatterNotice&) = delete;
-  FormatterNotice& operator=(const FormatterNotice&) = delete;
 
  private:
-  void Tell(const std::string& failure);
-
-  std::ostream& out_;
-  std::string command_;
-  std::mutex mutex_;
-  std::string lastFailure_;
+  std::mutex mutex_;  // whole lines from the threads that deliver
+  FormatterFailureNotice notice_;
 };
 
 }  // namespace korvane::cli

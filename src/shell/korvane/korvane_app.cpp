@@ -14,6 +14,7 @@
 #include "desktop/tab_hot_keys.hpp"
 #include "device/reader_link.hpp"
 #include "device/reader_presence_poll.hpp"
+#include "output/formatter_failure_notice.hpp"
 #include "platform/common/beep.hpp"
 #include "platform/common/clipboard.hpp"
 #include "platform/common/clock.hpp"
@@ -188,6 +189,15 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   platform::SetSystemDesktop(&desktop);
   platform::SetSystemForegroundWindow(foreground.get());
   platform::SetSystemClipboard(&clipboard);
+  // Without the formatter a document read gives no text, and its delivery
+  // would end in "Ready" with nothing typed: the operator is told, once
+  // for a run of failures, with the reason.
+  const FormatterFailureNotice formatterNotice([&desktop](const std::string& failure) {
+    desktop.ShowMessageWithCause(
+        u"The formatter \"Tavlin.Tavliner\" cannot be created: the "
+        u"documents read give no text to type or save.",
+        u"Korvane", platform::MessageIcon::kWarning, failure);
+  });
   Serial_read reading(*keyboard, *foreground);
 
   PresentSerialDevices devices;
