@@ -15,9 +15,12 @@ build/bin/korvane-cli listen --workdir "$work" --port "$(head -1 "$work/sim.out"
 listen=$!
 cpu() { cat /proc/"$listen"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns}'; }
 sleep 2
+threads=$(ls /proc/"$listen"/task)
 before=$(cpu)
-threads=$(ls /proc/"$listen"/task | wc -l)
 sleep "$seconds"
 after=$(cpu)
+# A thread that ended in between took its time with it.
+[[ $(ls /proc/"$listen"/task) == "$threads" ]] || { echo "listen's threads changed while measured" >&2; exit 1; }
+threads=$(wc -w <<<"$threads")
 awk -v ns=$((after - before)) -v s="$seconds" \
   -v t="$threads" 'BEGIN { printf "listen, port open, idle, %d threads: %.3f ms of CPU in %d s = %.4f %% of one core\n", t, ns / 1e6, s, ns / 1e7 / s }'

@@ -1,7 +1,7 @@
 // What loading a file of the program folder gave up. Loading never fails:
-// what cannot be read keeps its default, as the file rules say. The report
-// tells the host what that was, and the host shows it (korvane-cli on
-// stderr); the loaders never print.
+// what cannot be read keeps its default. The report tells the host what
+// that was, and the host shows it (korvane-cli on stderr); the loaders
+// never print.
 #pragma once
 
 #include <string>

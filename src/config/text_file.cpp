@@ -1,5 +1,6 @@
 #include "config/text_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -152,37 +153,6 @@ std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path,
   return text;
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at `at` (shortest form, no
-// surrogates, at most U+10FFFF), or 0.
-size_t Utf8SequenceAt(std::string_view bytes, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  const unsigned char lead = byte(at);
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > bytes.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (size_t i = at + 2; i < at + length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-}  // namespace
-
 bool IsUtf8WithoutMark(const std::filesystem::path& path) {
   std::FILE* file = platform::OpenFileStream(path, "rb");
   if (file == nullptr) return false;
@@ -197,18 +167,9 @@ bool IsUtf8WithoutMark(const std::filesystem::path& path) {
       bytes.starts_with("\xFE\xFF")) {
     return false;
   }
-  bool beyondAscii = false;
-  for (size_t at = 0; at < bytes.size();) {
-    if (static_cast<unsigned char>(bytes[at]) < 0x80) {
-      ++at;
-      continue;
-    }
-    const size_t length = Utf8SequenceAt(bytes, at);
-    if (length == 0) return false;
-    beyondAscii = true;
-    at += length;
-  }
-  return beyondAscii;
+  const bool beyondAscii = std::any_of(
+      bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  return beyondAscii && platform::IsValidUtf8(bytes);
 }
 
 bool ReplaceTextFile(const std::filesystem::path& path, std::u16string_view text,

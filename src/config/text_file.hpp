@@ -77,8 +77,9 @@ std::optional<std::u16string> ReadTextFile(const std::filesystem::path& path,
                                            std::error_code* error = nullptr);
 
 // Whether the file holds UTF-8 beyond ASCII without a byte-order mark:
-// read, as the rules say, in the ANSI code page, its letters come out
-// wrong. What an editor that leaves the mark out makes of a settings file.
+// read by ReadTextFile, which takes a file without a mark in the ANSI code
+// page, its letters come out wrong. What an editor that leaves the mark
+// out makes of a settings file.
 bool IsUtf8WithoutMark(const std::filesystem::path& path);
 
 // Replaces a file with `text` in UTF-8 with a byte-order mark and CR LF line

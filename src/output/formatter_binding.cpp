@@ -41,9 +41,20 @@ std::u16string RunFormatter(const tSettings& settings, std::u16string_view text,
     // The new instance reads Options.ini while we still hold it.
     LockedOptionsFile options(platform::Succeeded(loaded) ? component.Folder()
                                                           : std::filesystem::current_path(error));
-    options.Write(settings, text, desktop);
-    if (platform::Succeeded(loaded))
+    const bool written = options.Write(settings, text, desktop);
+    if (platform::Succeeded(loaded)) {
+      // The new instance would read the Options.ini left there: an earlier
+      // template's, or another program's whose lock we could not wait out,
+      // and its text would be typed or saved as this one's. The operator
+      // has been shown the file's error; no text is better.
+      if (!written) {
+        platform::Log(platform::LogLevel::kError,
+                      std::string(kFormatterProgId) +
+                          " is not called: it would read another text's Options.ini");
+        return {};
+      }
       component.CreateInstance(platform::IID_IDispatch, formatter.Receive(), &failure);
+    }
   }
   TellWatcher(failure);
   if (!formatter) return {};

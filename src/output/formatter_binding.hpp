@@ -21,7 +21,9 @@ struct ZoneLines {
 };
 
 // The formatter's text for `text` and the zone; empty when the component
-// cannot be created or fails (nothing is shown then; the cause is logged).
+// cannot be created or fails (nothing is shown then; the cause is logged),
+// and when Options.ini cannot be written beside it (its message is shown;
+// the component is not called, as it would read an older Options.ini).
 // The component is loaded first, and Options.ini written beside it (in the
 // current directory when none is registered; nowhere when the registered
 // library is no component that loads); it stays locked from its writing

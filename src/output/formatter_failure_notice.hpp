@@ -12,8 +12,9 @@ namespace korvane {
 // While it lives, watches every attempt to create the formatter and calls
 // `tell` with the reason of a failure: once for a run of failures with the
 // same reason, again when the reason changes or after the formatter worked
-// in between. `tell` runs on the delivering thread, outside any lock of
-// this class, so it may wait for the user.
+// in between. `tell` runs on the delivering thread, which may hold the
+// delivery lock, and under the lock that guards the watcher: it must not
+// wait for the user (a window's message is posted, not waited for).
 class FormatterFailureNotice {
  public:
   using Tell = std::function<void(const std::string& failure)>;

@@ -228,9 +228,10 @@ TEST(LoadReport, FilesThatCannotBeReadGiveDefaultsAndSayWhy) {
 }
 
 // A Settings.dat saved by an editor that leaves the byte-order mark out is
-// read in the ANSI code page, as the rules say: its Cyrillic templates come
-// out as other letters. The report says so; files in the ANSI code page,
-// with a mark, or of ASCII alone are read right and say nothing.
+// read in the ANSI code page, as every file without a mark is: its Cyrillic
+// templates come out as other letters. The report says so; files in the
+// ANSI code page, with a mark, or of ASCII alone are read right and say
+// nothing.
 TEST(SettingsLoadReport, UTF8WithoutItsByteOrderMarkIsTold) {
   const std::string before = platform::Utf16ToUtf8(Replace(Good(), u"Guests", u"@"));
   const size_t at = before.find('@');

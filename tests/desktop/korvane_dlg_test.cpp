@@ -14,6 +14,7 @@
 #include "platform/common/foreground_window.hpp"
 #include "platform/common/recording_keyboard.hpp"
 #include "platform/common/text.hpp"
+#include "platform/common/utf8_paths.hpp"
 #include "support/recording_desktop.hpp"
 #include "support/recording_log.hpp"
 #include "support/settings_fixtures.hpp"
@@ -159,7 +160,7 @@ TEST_F(MainWindow, StartsLockedWithTrayAndStatusesThenHidesWithinOneTick) {
 TEST_F(MainWindow, WithoutSettingsTheStripShowsOneNewTabThatIsActive) {
   test::RecordingLog log;
   Start();
-  EXPECT_THAT(log.text(), HasSubstr((folder_ / kSettingsFileName).string() +
+  EXPECT_THAT(log.text(), HasSubstr(platform::Utf8OfPath(folder_ / kSettingsFileName) +
                                     " does not exist; the default settings are used"));
   // A missing index file is a first start, nothing to tell.
   EXPECT_THAT(log.text(), Not(HasSubstr(kIndexFileName)));
@@ -208,10 +209,11 @@ TEST_F(MainWindow, WhatTheProgramFolderCannotGiveIsLoggedWithItsReason) {
   Start();
   EXPECT_THAT(view_.tabNames, ElementsAre(u"New"));
   // The reason is the system's: "Is a directory" here, "Permission denied" on Windows.
-  EXPECT_THAT(log.text(), AllOf(HasSubstr("warning: " + (folder_ / kSettingsFileName).string() +
-                                          ": cannot be read: "),
-                                HasSubstr("; the defaults are used")));
-  EXPECT_THAT(log.text(), HasSubstr("warning: " + (folder_ / kIndexFileName).string() +
+  EXPECT_THAT(log.text(),
+              AllOf(HasSubstr("warning: " + platform::Utf8OfPath(folder_ / kSettingsFileName) +
+                              ": cannot be read: "),
+                    HasSubstr("; the defaults are used")));
+  EXPECT_THAT(log.text(), HasSubstr("warning: " + platform::Utf8OfPath(folder_ / kIndexFileName) +
                                     ": holds none of its tags; every index starts at 0"));
 }
 
@@ -523,9 +525,9 @@ TEST_F(MainWindow, SettingsThatCannotBeSavedAreToldWithTheReason) {
   // A folder in the file's place: no rename can replace it, root or not.
   std::filesystem::create_directory(folder_ / kSettingsFileName);
   window_->OnSave();
-  ASSERT_THAT(desktop_.messages(),
-              ElementsAre("File Save Error: The file \"" + (folder_ / kSettingsFileName).string() +
-                          "\" can Not be saved!"));
+  ASSERT_THAT(desktop_.messages(), ElementsAre("File Save Error: The file \"" +
+                                               platform::Utf8OfPath(folder_ / kSettingsFileName) +
+                                               "\" can Not be saved!"));
   EXPECT_THAT(desktop_.causes(), ElementsAre(Not(IsEmpty())));
   EXPECT_TRUE(std::filesystem::is_directory(folder_ / kSettingsFileName));
 }

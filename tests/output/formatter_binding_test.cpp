@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "output/formatter_failure_notice.hpp"
+#include "output/options_file.hpp"
 #include "platform/common/component.hpp"
 #include "support/formatter_folder.hpp"
 #include "support/process.hpp"
@@ -35,6 +36,22 @@ TEST(RunFormatter, WritesOptionsBesideTheComponentAndReturnsItsText) {
   dlclose(library);
   EXPECT_TRUE(desktop.messages().empty());
   EXPECT_TRUE(std::filesystem::exists(component.folder() / "Options.ini"));
+}
+
+// When Options.ini cannot be written, the one an earlier call left is not
+// read in its place: that would give the earlier template's text.
+TEST(RunFormatter, AnOptionsFileThatCannotBeWrittenGivesNoText) {
+  test::FormatterFolder component;
+  test::RecordingDesktop desktop;
+  ASSERT_EQ(RunFormatter(tSettings(), u"<FAM>", kPassport, desktop), u"ERIKSSON");
+  // Its lock file a link into a folder that does not exist: Options.ini
+  // cannot be written, as root too.
+  const auto lock = component.folder() / kOptionsLockFileName;
+  std::filesystem::remove(lock);
+  std::filesystem::create_symlink(component.folder() / "missing" / kOptionsLockFileName, lock);
+  EXPECT_EQ(RunFormatter(tSettings(), u"<NAT>", kPassport, desktop), u"");
+  EXPECT_EQ(desktop.messages(), std::vector<std::string>{"File Open Error: The file "
+                                                         "\"Options.ini\" can Not be opened!"});
 }
 
 TEST(RunFormatter, WithoutTheComponentTheTextIsEmptyAndNothingIsShown) {

@@ -47,29 +47,49 @@ TEST(ReplaceFileContent, AFailureIsLoggedWithTheSystemsReason) {
 }
 
 #ifndef _WIN32  // a user other than root; Windows refuses read-only files to everyone
-// A file its owner made read-only (a guest register kept as it is, settings
-// an administrator froze) is not written over, though the folder would let
-// a new file take its name; the reason is the system's.
-TEST(ReplaceFileContent, AFileTheUserMayNotWriteStaysAsItIs) {
+// A file made read-only (a guest register kept as it is, settings an
+// administrator froze) is not written over, though the folder would let a
+// new file take its name; the reason is the system's. A file of another
+// user that its owner may write (the one Options.ini of a component folder
+// that the desk's users share) is replaced, as the folder allows.
+TEST(ReplaceFileContent, OnlyAFileMadeReadOnlyStaysAsItIs) {
   enum Outcome { kRefused, kReplaced, kNoReason };
-  for (const Durability durability : {Durability::kSynced, Durability::kTransient}) {
-    test::TempDir dir;
-    const fs::path folder = dir / "desk";
-    fs::create_directory(folder);
-    test::WriteFileBytes(folder / "guests.txt", "kept");
-    fs::permissions(folder / "guests.txt", fs::perms::owner_read | fs::perms::group_read);
-    test::GiveToChildUser(folder);
-    test::GiveToChildUser(folder / "guests.txt");
-    const int outcome = test::InChildWithoutRoot([&] {
-      std::string why;
-      if (ReplaceFileContent(folder / "guests.txt", "new", durability, &why)) return kReplaced;
-      return why == "opening: Permission denied" ? kRefused : kNoReason;
-    });
-    if (outcome == test::kCannotDropRoot) GTEST_SKIP() << "the test cannot give up root here";
-    EXPECT_EQ(outcome, kRefused) << "1 written over, 2 without the system's reason";
-    EXPECT_EQ(test::ReadFileBytes(folder / "guests.txt"), "kept");
-    // Nothing is left beside it.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  struct Case {
+    const char* what;
+    fs::perms perms;
+    bool childOwnsFile;
+    Outcome expected;
+  };
+  const Case cases[] = {
+      {"made read-only by its owner", fs::perms::owner_read | fs::perms::group_read, true,
+       kRefused},
+      {"another user's, writable by that user",
+       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+           fs::perms::others_read,
+       false, kReplaced},
+  };
+  for (const Case& c : cases) {
+    for (const Durability durability : {Durability::kSynced, Durability::kTransient}) {
+      test::TempDir dir;
+      const fs::path folder = dir / "desk";
+      fs::create_directory(folder);
+      test::WriteFileBytes(folder / "guests.txt", "kept");
+      fs::permissions(folder / "guests.txt", c.perms);
+      test::GiveToChildUser(folder);
+      if (c.childOwnsFile) test::GiveToChildUser(folder / "guests.txt");
+      const int outcome = test::InChildWithoutRoot([&] {
+        std::string why;
+        if (ReplaceFileContent(folder / "guests.txt", "new", durability, &why)) return kReplaced;
+        return why == "opening: Permission denied" ? kRefused : kNoReason;
+      });
+      if (outcome == test::kCannotDropRoot) GTEST_SKIP() << "the test cannot give up root here";
+      EXPECT_EQ(outcome, c.expected) << c.what << ": 0 refused, 1 replaced, 2 without a reason";
+      EXPECT_EQ(test::ReadFileBytes(folder / "guests.txt"), c.expected == kRefused ? "kept" : "new")
+          << c.what;
+      // Nothing is left beside it.
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+          << c.what;
+    }
   }
 }
 #endif

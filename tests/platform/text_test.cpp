@@ -30,6 +30,28 @@ TEST(Utf8Conversion, RoundTripsEveryPlaneAndReplacesInvalidInput) {
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
 }
 
+TEST(Utf8, ValidityIsTheDecodersOwn) {
+  struct Case {
+    std::string_view bytes;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"Ериксон, Anna", true},
+      {"\xF0\x9F\x98\x80", true},  // beyond the basic plane
+      {"\xEF\xBF\xBD", true},      // a replacement character of its own
+      {"a\xFF"
+       "b",
+       false},
+      {"\xC0\xAF", false},      // overlong "/"
+      {"\xED\xA0\x80", false},  // encoded surrogate
+      {"\xE2\x82", false},      // cut short
+      {"\xD0", false},          // a Windows-1251 "Р" alone
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
+}
+
 TEST(AsciiCase, ChangesOnlyLatinLetters) {
   EXPECT_EQ(AsciiUpper(u"doe-Иван ß"), u"DOE-Иван ß");
   EXPECT_EQ(AsciiLower(u"DOE-ИВАН"), u"doe-ИВАН");

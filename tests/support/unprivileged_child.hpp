@@ -10,7 +10,8 @@ namespace korvane::test {
 // The uid and gid the child takes when the test runs as root.
 inline constexpr unsigned kNobody = 65534;
 
-// The child's exit status when it could not give up root.
+// The child's exit status when it could not give up root, or could not
+// reach the temporary folder once it had.
 inline constexpr int kCannotDropRoot = 78;
 
 // Forks a child that is not root (as root it becomes nobody) and exits with

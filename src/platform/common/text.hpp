@@ -13,6 +13,9 @@ void AppendUtf16(std::u16string& out, char32_t cp);
 
 // Invalid UTF-8 sequences become U+FFFD, so any byte string converts.
 std::u16string Utf8ToUtf16(std::string_view utf8);
+// Whether the bytes are UTF-8 throughout: no overlong form, surrogate,
+// value above U+10FFFF or broken sequence.
+bool IsValidUtf8(std::string_view utf8);
 
 // Unpaired surrogates become U+FFFD, so the result is always valid UTF-8.
 std::string Utf16ToUtf8(std::u16string_view utf16);

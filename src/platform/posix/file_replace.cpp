@@ -54,13 +54,18 @@ mode_t NewFileMode(const std::filesystem::path& path) {
   return 0644;
 }
 
-// Whether the user may write the file of that name, when there is one. A
-// rename asks only the folder, so a file its owner made read-only would be
-// written over where opening it for writing is refused.
+// Whether the file of that name, when there is one, may be written over. A
+// rename asks only the folder, so a file made read-only (no write
+// permission for anyone, as Windows' read-only attribute) would be
+// replaced all the same. A file of another user that is writable for its
+// owner is replaced, as the folder allows: a component folder shared by
+// the desk's users holds one Options.ini that each of them rewrites.
 bool MayWriteOver(const std::filesystem::path& path) {
   struct stat status {};
   if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return true;
-  return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return true;
+  errno = EACCES;
+  return false;
 }
 
 bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Durability durability,

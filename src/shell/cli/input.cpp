@@ -17,7 +17,8 @@ std::optional<std::string> ReadInput(const std::string& path, std::string& error
   const bool standardInput = path.empty() || path == "-";
   std::ifstream file;
   if (!standardInput) {
-    file.open(platform::PathOfUtf8(path), std::ios::binary);
+    const std::filesystem::path name = platform::PathOfUtf8(path);
+    file.open(name, std::ios::binary);
     if (!file) {
       error = "cannot open " + path + ": " + std::strerror(errno);
       return std::nullopt;
@@ -25,7 +26,7 @@ std::optional<std::string> ReadInput(const std::string& path, std::string& error
     // A folder opens, and then reads as nothing at all: a template checked
     // or a document rendered as empty instead of the mistake told.
     std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (std::filesystem::is_directory(name, ignored)) {
       error = "cannot read " + path + ": " + std::strerror(EISDIR);
       return std::nullopt;
     }

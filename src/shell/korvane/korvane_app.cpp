@@ -14,6 +14,7 @@
 #include "desktop/tab_hot_keys.hpp"
 #include "device/reader_link.hpp"
 #include "device/reader_presence_poll.hpp"
+#include "output/formatter_binding.hpp"
 #include "output/formatter_failure_notice.hpp"
 #include "platform/common/beep.hpp"
 #include "platform/common/clipboard.hpp"
@@ -191,12 +192,20 @@ int CKorvaneApp::InitInstance(int argc, char** argv) {
   platform::SetSystemClipboard(&clipboard);
   // Without the formatter a document read gives no text, and its delivery
   // would end in "Ready" with nothing typed: the operator is told, once
-  // for a run of failures, with the reason.
-  const FormatterFailureNotice formatterNotice([&desktop](const std::string& failure) {
-    desktop.ShowMessageWithCause(
-        u"The formatter \"Tavlin.Tavliner\" cannot be created: the "
-        u"documents read give no text to type or save.",
-        u"Korvane", platform::MessageIcon::kWarning, failure);
+  // for a run of failures, with the reason. The box is posted to the
+  // user-interface thread: the delivering thread holds the delivery lock,
+  // which a tab's hot key pressed meanwhile would wait for.
+  const FormatterFailureNotice formatterNotice([&uiThread, &desktop](const std::string& failure) {
+    QMetaObject::invokeMethod(
+        &uiThread,
+        [&desktop, failure] {
+          desktop.ShowMessageWithCause(u"The formatter \"" +
+                                           platform::Utf8ToUtf16(kFormatterProgId) +
+                                           u"\" cannot be created: the documents read give no "
+                                           u"text to type or save.",
+                                       u"Korvane", platform::MessageIcon::kWarning, failure);
+        },
+        Qt::QueuedConnection);
   });
   Serial_read reading(*keyboard, *foreground);
 
