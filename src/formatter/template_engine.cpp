@@ -187,20 +187,30 @@ void FillFields(FormatterState& state, DeliveryMode mode) {
 void FillCardFields(FormatterState& state, DeliveryMode mode) {
   std::u16string text = SelectedSection(state).cardPart;
   ReplaceDatePlaceholder(text, kCardValidityPlaceholder.name, state.*kCardValidityPlaceholder.day);
-  platform::ReplaceAll(text, kCardNumberPlaceholder, state.cardNumber);
-  // Searching on after each replacement: a card number that itself holds
-  // "<CNBR ...>" must not be expanded again and again.
-  for (size_t from = 0;;) {
-    const size_t start = text.find(kCardNumberPartOpening, from);
-    const size_t close = start == std::u16string::npos ? start : text.find(u'>', start);
-    if (close == std::u16string::npos) break;
-    const std::u16string token = text.substr(start, close + 1 - start);
-    const std::u16string replacement = CardNumberPart(CardNumberSliceText(token), state.cardNumber);
-    std::u16string rest = text.substr(start);
-    platform::ReplaceAll(rest, token, replacement);
-    text.replace(start, std::u16string::npos, rest);
-    from = start + replacement.size();
+  // One pass over the template: "<CNBR>" gets the number and every
+  // "<CNBR ...>" its part of it. What was put in is never searched again,
+  // so a card number that itself holds such a token is neither expanded
+  // nor can it grow the text without end.
+  std::u16string filled;
+  size_t from = 0;
+  for (size_t at = 0;;) {
+    const size_t whole = text.find(kCardNumberPlaceholder, at);
+    const size_t part = text.find(kCardNumberPartOpening, at);
+    const size_t close = part == std::u16string::npos ? part : text.find(u'>', part);
+    if (whole == std::u16string::npos && close == std::u16string::npos) break;
+    if (close == std::u16string::npos || whole < part) {
+      filled.append(text, from, whole - from);
+      filled += state.cardNumber;
+      from = at = whole + kCardNumberPlaceholder.size();
+      continue;
+    }
+    filled.append(text, from, part - from);
+    filled +=
+        CardNumberPart(CardNumberSliceText(text.substr(part, close + 1 - part)), state.cardNumber);
+    from = at = close + 1;
   }
+  filled.append(text, from);
+  text = std::move(filled);
   platform::ReplaceAll(text, kClearToken, kClearKeys);
   DeliverResult(state, std::move(text), mode);
 }

@@ -292,6 +292,11 @@ TEST_F(TemplateEngine, CardFields) {
   ParseSections(u"<MSR><CNBR X>|<CNBR X>", state);
   FillCardFields(state, DeliveryMode::kReturn);
   EXPECT_EQ(state.result, u"<CNBR X>|<CNBR X>");
+  // Nor is one that "<CNBR>" put in: the text grew without end.
+  state.cardNumber = u"1<CNBR X>2";
+  ParseSections(u"<MSR><CNBR>|<CNBR X>|<CNBR>", state);
+  FillCardFields(state, DeliveryMode::kReturn);
+  EXPECT_EQ(state.result, u"1<CNBR X>2|1<CNBR X>2|1<CNBR X>2");
 }
 
 }  // namespace
