@@ -1,5 +1,3 @@
-#include "platform/common/file_replace.hpp"
-
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -9,12 +7,11 @@
 
 #include <string>
 
+#include "platform/common/file_replace_backend.hpp"
 #include "platform/common/log.hpp"
 
 namespace korvane::platform {
 namespace {
-
-enum class Existing { kReplace, kKeep };
 
 // Gives `temporary` the name `path`. Renaming over an existing file makes
 // ext4 write the new file's data out first (its defence of programs that
@@ -68,8 +65,11 @@ bool MayWriteOver(const std::filesystem::path& path) {
   return false;
 }
 
-bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Durability durability,
-                   Existing existing, std::string* why) {
+}  // namespace
+
+std::optional<ReplaceFailure> WriteThenName(const std::filesystem::path& path,
+                                            std::string_view bytes, Durability durability,
+                                            Existing existing) {
   const char* failedStep = nullptr;
   int error = 0;
   const auto check = [&](bool done, const char* step) {
@@ -101,26 +101,8 @@ bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Du
     }
     if (failedStep != nullptr) unlink(temporary.c_str());
   }
-  if (failedStep == nullptr) return true;
-  if (why != nullptr) {
-    *why = std::string(failedStep) + ": " + ErrnoText(error);
-  } else {
-    Log(LogLevel::kError,
-        "cannot replace " + path.string() + " (" + failedStep + "): " + ErrnoText(error));
-  }
-  return false;
-}
-
-}  // namespace
-
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
-                        Durability durability, std::string* why) {
-  return WriteThenName(path, bytes, durability, Existing::kReplace, why);
-}
-
-bool CreateFileContent(const std::filesystem::path& path, std::string_view bytes,
-                       Durability durability, std::string* why) {
-  return WriteThenName(path, bytes, durability, Existing::kKeep, why);
+  if (failedStep == nullptr) return std::nullopt;
+  return ReplaceFailure{failedStep, ErrnoText(error)};
 }
 
 bool SyncToDisk(std::FILE* file) {

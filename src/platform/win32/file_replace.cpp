@@ -1,18 +1,13 @@
-#include "platform/common/file_replace.hpp"
-
 #include <windows.h>
 
 #include <atomic>
 #include <string>
 
-#include "platform/common/log.hpp"
-#include "platform/common/utf8_paths.hpp"
+#include "platform/common/file_replace_backend.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace korvane::platform {
 namespace {
-
-enum class Existing { kReplace, kKeep };
 
 // A name beside `path` that no other writer uses: the process and a counter.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
@@ -36,8 +31,11 @@ bool WriteAll(HANDLE file, std::string_view bytes, DWORD& error) {
   return true;
 }
 
-bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Durability durability,
-                   Existing existing, std::string* why) {
+}  // namespace
+
+std::optional<ReplaceFailure> WriteThenName(const std::filesystem::path& path,
+                                            std::string_view bytes, Durability durability,
+                                            Existing existing) {
   const std::filesystem::path temporary = TemporaryBeside(path);
   const char* failedStep = nullptr;
   DWORD error = 0;
@@ -66,31 +64,12 @@ bool WriteThenName(const std::filesystem::path& path, std::string_view bytes, Du
       error = GetLastError();
     }
   }
-  if (failedStep == nullptr) return true;
+  if (failedStep == nullptr) return std::nullopt;
   if (file != INVALID_HANDLE_VALUE) DeleteFileW(temporary.c_str());
-  const std::string reason =
-      existing == Existing::kKeep && (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-          ? std::string("File exists")
-          : WindowsErrorText(error);
-  if (why != nullptr) {
-    *why = std::string(failedStep) + ": " + reason;
-  } else {
-    Log(LogLevel::kError,
-        "cannot replace " + Utf8OfPath(path) + " (" + failedStep + "): " + reason);
-  }
-  return false;
-}
-
-}  // namespace
-
-bool ReplaceFileContent(const std::filesystem::path& path, std::string_view bytes,
-                        Durability durability, std::string* why) {
-  return WriteThenName(path, bytes, durability, Existing::kReplace, why);
-}
-
-bool CreateFileContent(const std::filesystem::path& path, std::string_view bytes,
-                       Durability durability, std::string* why) {
-  return WriteThenName(path, bytes, durability, Existing::kKeep, why);
+  return ReplaceFailure{failedStep, existing == Existing::kKeep && (error == ERROR_ALREADY_EXISTS ||
+                                                                    error == ERROR_FILE_EXISTS)
+                                        ? std::string("File exists")
+                                        : WindowsErrorText(error)};
 }
 
 }  // namespace korvane::platform
